@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace base {
+
+// Points in time are UTC with nanosecond resolution.
+using TimePoint = std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>;
+
+// A replaceable source of the current time.
+using Clock = std::function<TimePoint()>;
+
+// The system clock.
+TimePoint SystemNow();
+
+// RFC 3339 in UTC with "Z" and as many fraction digits as needed, up to nine; no fraction when
+// it is zero: 2025-03-14T09:30:15.1234567Z.
+std::string FormatRFC3339(TimePoint t);
+
+// Parses an RFC 3339 time ("Z" or a numeric offset, optional fraction) into UTC.
+Result<TimePoint> ParseRFC3339(std::string_view text);
+
+// Formats t in UTC with a small strftime-like layout: %Y %m %d %H %M %S and %% only.
+std::string FormatUTC(TimePoint t, std::string_view layout);
+
+}  // namespace base

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace platform {
+
+// Every error below carries the errno as its code (HasCode(err, std::errc::file_exists), ...)
+// and its message is "<verb> <path>: <system text>", such as "open /x/y: No such file or
+// directory".
+
+// An open file descriptor, closed on destruction if Close was not called.
+class File {
+ public:
+  File() = default;
+  explicit File(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  // Writes all of data in one write call; a short write is an error.
+  base::Status WriteOnce(std::string_view data);
+  // Flushes the file's data to the device.
+  base::Status Sync();
+  base::Status Close();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Creates path for writing only; fails with file_exists when it exists.
+base::Result<File> CreateExclusive(const std::string& path, int mode = 0644);
+// Opens an existing file for appending; never creates it (no_such_file_or_directory).
+base::Result<File> OpenAppend(const std::string& path);
+
+base::Result<std::string> ReadFile(const std::string& path);
+
+// Writes content to a temp file beside path, flushes it, and renames it over path.
+base::Status AtomicReplace(const std::string& path, std::string_view content, int mode = 0644);
+
+// Creates dir and its missing parents with the given mode.
+base::Status CreateDirectories(const std::string& dir, int mode = 0755);
+
+// An exclusive advisory lock on a directory, held until destruction. Blocks until acquired.
+class DirectoryLock {
+ public:
+  static base::Result<DirectoryLock> Acquire(const std::string& dir);
+  DirectoryLock(DirectoryLock&& other) noexcept;
+  DirectoryLock& operator=(DirectoryLock&& other) noexcept;
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  ~DirectoryLock();
+
+ private:
+  explicit DirectoryLock(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+}  // namespace platform

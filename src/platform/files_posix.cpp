@@ -1,0 +1,208 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+
+#include "platform/files.h"
+
+namespace platform {
+
+namespace {
+
+base::Error SystemError(std::string_view verb, const std::string& path, int err) {
+  const std::error_code code(err, std::generic_category());
+  return base::Error::FromCode(std::string(verb) + " " + path + ": " + code.message(), code);
+}
+
+// open(2) retried on EINTR.
+int OpenRetrying(const std::string& path, int flags, int mode) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace
+
+File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+  other.fd_ = -1;
+}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+    fd_ = other.fd_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+File::~File() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+base::Status File::WriteOnce(std::string_view data) {
+  ssize_t written = -1;
+  do {
+    written = ::write(fd_, data.data(), data.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) {
+    return SystemError("write", path_, errno);
+  }
+  if (static_cast<size_t>(written) != data.size()) {
+    return SystemError("write", path_, EIO);
+  }
+  return {};
+}
+
+base::Status File::Sync() {
+  if (::fsync(fd_) != 0) {
+    return SystemError("sync", path_, errno);
+  }
+  return {};
+}
+
+base::Status File::Close() {
+  const int fd = fd_;
+  fd_ = -1;
+  // close(2) must not be retried on EINTR on Linux: the descriptor is already released.
+  if (::close(fd) != 0 && errno != EINTR) {
+    return SystemError("close", path_, errno);
+  }
+  return {};
+}
+
+base::Result<File> CreateExclusive(const std::string& path, int mode) {
+  const int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL, mode);
+  if (fd < 0) {
+    return SystemError("open", path, errno);
+  }
+  return File(fd, path);
+}
+
+base::Result<File> OpenAppend(const std::string& path) {
+  const int fd = OpenRetrying(path, O_WRONLY | O_APPEND, 0);
+  if (fd < 0) {
+    return SystemError("open", path, errno);
+  }
+  return File(fd, path);
+}
+
+base::Result<std::string> ReadFile(const std::string& path) {
+  const int fd = OpenRetrying(path, O_RDONLY, 0);
+  if (fd < 0) {
+    return SystemError("open", path, errno);
+  }
+  std::string content;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    content.reserve(static_cast<size_t>(info.st_size));
+  }
+  char buffer[65536];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return SystemError("read", path, err);
+    }
+    if (n == 0) {
+      break;
+    }
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+base::Status AtomicReplace(const std::string& path, std::string_view content, int mode) {
+  // The temp file sits beside the target so that the rename stays on one file system.
+  std::random_device random;
+  const std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(random());
+  auto file = CreateExclusive(temp, mode);
+  if (!file) {
+    return file.error();
+  }
+  base::Status status = file->WriteOnce(content);
+  if (status) {
+    status = file->Sync();
+  }
+  if (base::Status closed = file->Close(); status && !closed) {
+    status = closed;
+  }
+  if (status && ::rename(temp.c_str(), path.c_str()) != 0) {
+    status = SystemError("rename", temp, errno);
+  }
+  if (!status) {
+    ::unlink(temp.c_str());
+  }
+  return status;
+}
+
+base::Status CreateDirectories(const std::string& dir, int mode) {
+  std::error_code code;
+  const std::filesystem::path target(dir);
+  std::filesystem::path current;
+  for (const auto& part : target) {
+    current /= part;
+    if (::mkdir(current.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
+      return SystemError("mkdir", current.string(), errno);
+    }
+  }
+  if (!std::filesystem::is_directory(target, code)) {
+    return SystemError("mkdir", dir, code ? code.value() : ENOTDIR);
+  }
+  return {};
+}
+
+base::Result<DirectoryLock> DirectoryLock::Acquire(const std::string& dir) {
+  const int fd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) {
+    return SystemError("open", dir, errno);
+  }
+  // flock on the directory itself: no lock file to leave behind, and the kernel releases the
+  // lock when the process dies.
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      const int err = errno;
+      ::close(fd);
+      return SystemError("lock", dir, err);
+    }
+  }
+  return DirectoryLock(fd);
+}
+
+DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+DirectoryLock::~DirectoryLock() {
+  if (fd_ >= 0) {
+    ::close(fd_);  // closing the last descriptor releases the flock
+  }
+}
+
+}  // namespace platform

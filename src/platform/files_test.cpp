@@ -1,0 +1,135 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dirs.h"
+#include "testing/temp_dir.h"
+
+namespace platform {
+namespace {
+
+using testsupport::ReadFileOrFail;
+using testsupport::TempDir;
+
+TEST(Files, CreateExclusiveRefusesAnExistingFileAndKeepsIt) {
+  TempDir dir;
+  const std::string path = dir.WriteFile("a.md", "first");
+  auto again = CreateExclusive(path);
+  ASSERT_FALSE(again);
+  EXPECT_TRUE(base::HasCode(again.error(), std::errc::file_exists));
+  EXPECT_EQ(again.error().message(), "open " + path + ": File exists");
+  EXPECT_EQ(ReadFileOrFail(path), "first");
+}
+
+TEST(Files, AppendNeverCreatesAFile) {
+  TempDir dir;
+  auto missing = OpenAppend(dir.Join("none.md"));
+  ASSERT_FALSE(missing);
+  EXPECT_TRUE(base::HasCode(missing.error(), std::errc::no_such_file_or_directory));
+  EXPECT_FALSE(std::filesystem::exists(dir.Join("none.md")));
+}
+
+TEST(Files, AppendAddsAtTheEnd) {
+  TempDir dir;
+  const std::string path = dir.WriteFile("s.md", "a\n");
+  auto file = OpenAppend(path);
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(file->WriteOnce("b\n"));
+  ASSERT_TRUE(file->Close());
+  EXPECT_EQ(ReadFileOrFail(path), "a\nb\n");
+}
+
+TEST(Files, CreatedFilesAndDirectoriesGetTheirModes) {
+  TempDir dir;
+  const mode_t old_mask = ::umask(022);
+  ASSERT_TRUE(CreateDirectories(dir.Join("x/y/z")));
+  auto file = CreateExclusive(dir.Join("x/y/z/f"), 0600);
+  ::umask(old_mask);
+  ASSERT_TRUE(file);
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.Join("x/y").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+  ASSERT_EQ(::stat(dir.Join("x/y/z/f").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_TRUE(CreateDirectories(dir.Join("x/y/z")));
+}
+
+TEST(Files, CreateDirectoriesFailsOverAFile) {
+  TempDir dir;
+  dir.WriteFile("plain", "");
+  EXPECT_FALSE(CreateDirectories(dir.Join("plain/sub")));
+}
+
+TEST(Files, AtomicReplaceLeavesNoTempFileBehind) {
+  TempDir dir;
+  const std::string path = dir.WriteFile("todos.md", "old");
+  ASSERT_TRUE(AtomicReplace(path, "new"));
+  EXPECT_EQ(ReadFileOrFail(path), "new");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+  EXPECT_FALSE(AtomicReplace(dir.Join("missing-dir/file"), "x"));
+}
+
+TEST(Files, ReadFileReportsAMissingFile) {
+  TempDir dir;
+  auto missing = ReadFile(dir.Join("nope"));
+  ASSERT_FALSE(missing);
+  EXPECT_TRUE(base::HasCode(missing.error(), std::errc::no_such_file_or_directory));
+}
+
+// Children increment a counter file under the lock; without mutual exclusion some increments
+// would be lost.
+TEST(DirectoryLock, SerialisesProcesses) {
+  TempDir dir;
+  const std::string counter = dir.WriteFile("counter", "0");
+  constexpr int kChildren = 8;
+  constexpr int kRounds = 25;
+  std::vector<pid_t> children;
+  for (int c = 0; c < kChildren; ++c) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int r = 0; r < kRounds; ++r) {
+        auto lock = DirectoryLock::Acquire(dir.path());
+        if (!lock) {
+          ::_exit(2);
+        }
+        auto text = ReadFile(counter);
+        if (!text || !AtomicReplace(counter, std::to_string(std::stoi(*text) + 1))) {
+          ::_exit(3);
+        }
+      }
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(ReadFileOrFail(counter), std::to_string(kChildren * kRounds));
+}
+
+TEST(Dirs, PrivateTempDirIsOwnerOnlyAndRemovable) {
+  auto made = MakePrivateTempDir("tavrin-dirs-test-");
+  ASSERT_TRUE(made);
+  struct stat info {};
+  ASSERT_EQ(::stat(made->c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  ASSERT_TRUE(RemoveAll(*made));
+  EXPECT_FALSE(std::filesystem::exists(*made));
+  EXPECT_TRUE(RemoveAll(*made));
+}
+
+}  // namespace
+}  // namespace platform

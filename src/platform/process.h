@@ -1,0 +1,44 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+
+namespace platform {
+
+// Payload of the error returned when a program cannot be found or started.
+struct StartFailure {
+  std::string program;
+};
+
+struct ProcessOptions {
+  // "NAME=value" entries set on top of the inherited environment.
+  std::vector<std::string> extra_env;
+  // When false, the child sees only extra_env instead of this process's environment.
+  bool inherit_env = true;
+  // Working directory of the child; empty means the current directory.
+  std::string cwd;
+  // Text fed to the child's standard input by RunCaptured; none means /dev/null.
+  std::optional<std::string> input;
+};
+
+struct ProcessOutput {
+  std::string out;
+  std::string err;
+  int exit_code = 0;  // 128 + signal number when killed by a signal
+};
+
+// Runs argv[0] (looked up on PATH unless it holds a "/") with argv, standard input from
+// options.input (else /dev/null), and both outputs captured separately. The error, which carries StartFailure and the
+// errno as its code, is only for a program that could not be started; any exit status is output.
+base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
+                                        const ProcessOptions& options = {});
+
+// Runs argv with this process's standard streams attached and waits; the exit status, or the
+// StartFailure error.
+base::Result<int> RunAttached(const std::vector<std::string>& argv,
+                              const ProcessOptions& options = {});
+
+}  // namespace platform

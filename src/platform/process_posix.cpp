@@ -1,0 +1,234 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/process.h"
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+// posix_spawn's attribute and file-action objects, destroyed on every path.
+struct SpawnSetup {
+  posix_spawn_file_actions_t actions{};
+  posix_spawnattr_t attributes{};
+  SpawnSetup() {
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attributes);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+};
+
+// The inherited environment with the overrides applied: an override replaces a variable of the
+// same name instead of adding a second entry whose precedence would depend on the libc.
+std::vector<std::string> ChildEnvironment(const ProcessOptions& options) {
+  const std::vector<std::string>& extra = options.extra_env;
+  std::vector<std::string> env;
+  for (char** entry = options.inherit_env ? environ : nullptr; entry != nullptr && *entry != nullptr;
+       ++entry) {
+    const std::string_view var(*entry);
+    const std::string_view name = var.substr(0, var.find('='));
+    bool overridden = false;
+    for (const std::string& e : extra) {
+      overridden = overridden || e.compare(0, e.find('='), name) == 0;
+    }
+    if (!overridden) {
+      env.emplace_back(var);
+    }
+  }
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+std::vector<char*> CStrings(const std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  out.reserve(strings.size() + 1);
+  for (const std::string& s : strings) {
+    out.push_back(const_cast<char*>(s.c_str()));
+  }
+  out.push_back(nullptr);
+  return out;
+}
+
+base::Error StartError(const std::string& program, int err) {
+  const std::error_code code(err, std::generic_category());
+  auto failure = base::Error::WithPayload("start " + program + ": " + code.message(),
+                                          StartFailure{program});
+  // Keep the errno reachable too, beside the payload.
+  return base::Error::WithCauses(failure.message(),
+                                 {failure, base::Error::FromCode(failure.message(), code)});
+}
+
+base::Result<pid_t> Spawn(const std::vector<std::string>& argv, const ProcessOptions& options,
+                          SpawnSetup& setup) {
+  if (argv.empty()) {
+    return base::Error("start: no program given");
+  }
+  if (!options.cwd.empty()) {
+    posix_spawn_file_actions_addchdir_np(&setup.actions, options.cwd.c_str());
+  }
+  const std::vector<std::string> env = ChildEnvironment(options);
+  std::vector<char*> c_argv = CStrings(argv);
+  std::vector<char*> c_env = CStrings(env);
+  pid_t pid = 0;
+  const int err = posix_spawnp(&pid, argv[0].c_str(), &setup.actions, &setup.attributes,
+                               c_argv.data(), c_env.data());
+  if (err != 0) {
+    return StartError(argv[0], err);
+  }
+  return pid;
+}
+
+int WaitExitCode(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) {
+    return WEXITSTATUS(status);
+  }
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
+}
+
+// Feeds the input pipe and reads both output pipes until they reach end of file; poll keeps a
+// child that fills one pipe while we block on another from deadlocking.
+void PumpPipes(int in_fd, std::string_view input, int out_fd, int err_fd, ProcessOutput& output) {
+  pollfd fds[3] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}, {in_fd, POLLOUT, 0}};
+  std::string* sinks[2] = {&output.out, &output.err};
+  int open_count = 2;
+  char buffer[65536];
+  if (in_fd >= 0 && input.empty()) {
+    ::close(in_fd);
+    fds[2].fd = -1;
+  }
+  while (open_count > 0) {
+    if (::poll(fds, 3, -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      break;
+    }
+    if (fds[2].fd >= 0 && fds[2].revents != 0) {
+      const ssize_t n = ::write(fds[2].fd, input.data(), input.size());
+      if (n > 0) {
+        input.remove_prefix(static_cast<size_t>(n));
+      }
+      // A child that stops reading (EPIPE) just gets no more input.
+      if (input.empty() || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        ::close(fds[2].fd);
+        fds[2].fd = -1;
+      }
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) {
+        continue;
+      }
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<size_t>(n));
+      } else if (n == 0 || errno != EINTR) {
+        fds[i].fd = -1;
+        --open_count;
+      }
+    }
+  }
+  if (fds[2].fd >= 0) {
+    ::close(fds[2].fd);
+  }
+}
+
+}  // namespace
+
+base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
+                                        const ProcessOptions& options) {
+  int out_pipe[2];
+  int err_pipe[2];
+  if (::pipe2(out_pipe, O_CLOEXEC) != 0) {
+    return StartError(argv.empty() ? "" : argv[0], errno);
+  }
+  if (::pipe2(err_pipe, O_CLOEXEC) != 0) {
+    const int err = errno;
+    ::close(out_pipe[0]);
+    ::close(out_pipe[1]);
+    return StartError(argv.empty() ? "" : argv[0], err);
+  }
+  int in_pipe[2] = {-1, -1};
+  if (options.input && ::pipe2(in_pipe, O_CLOEXEC) != 0) {
+    const int err = errno;
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
+      ::close(fd);
+    }
+    return StartError(argv.empty() ? "" : argv[0], err);
+  }
+  SpawnSetup setup;
+  if (options.input) {
+    posix_spawn_file_actions_adddup2(&setup.actions, in_pipe[0], STDIN_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  }
+  posix_spawn_file_actions_adddup2(&setup.actions, out_pipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&setup.actions, err_pipe[1], STDERR_FILENO);
+  auto pid = Spawn(argv, options, setup);
+  ::close(out_pipe[1]);
+  ::close(err_pipe[1]);
+  if (in_pipe[0] >= 0) {
+    ::close(in_pipe[0]);
+  }
+  ProcessOutput output;
+  if (pid) {
+    if (options.input) {
+      // Writing to a child that exited early must fail with EPIPE, not kill this process.
+      ::signal(SIGPIPE, SIG_IGN);
+    }
+    PumpPipes(in_pipe[1], options.input.value_or(""), out_pipe[0], err_pipe[0], output);
+  } else if (in_pipe[1] >= 0) {
+    ::close(in_pipe[1]);
+  }
+  ::close(out_pipe[0]);
+  ::close(err_pipe[0]);
+  if (!pid) {
+    return pid.error();
+  }
+  output.exit_code = WaitExitCode(*pid);
+  return output;
+}
+
+base::Result<int> RunAttached(const std::vector<std::string>& argv,
+                              const ProcessOptions& options) {
+  SpawnSetup setup;
+  // The child gets the default dispositions, while this process ignores the terminal's
+  // interrupt and quit keys until the child is done, as system(3) does.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
+  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction old_int {};
+  struct sigaction old_quit {};
+  ::sigaction(SIGINT, &ignore, &old_int);
+  ::sigaction(SIGQUIT, &ignore, &old_quit);
+  auto pid = Spawn(argv, options, setup);
+  base::Result<int> result = pid ? base::Result<int>(WaitExitCode(*pid))
+                                 : base::Result<int>(pid.error());
+  ::sigaction(SIGINT, &old_int, nullptr);
+  ::sigaction(SIGQUIT, &old_quit, nullptr);
+  return result;
+}
+
+}  // namespace platform

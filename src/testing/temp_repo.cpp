@@ -1,0 +1,42 @@
+#include "testing/temp_repo.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/process.h"
+
+namespace testsupport {
+
+std::vector<std::string> IsolatedGitEnv() {
+  return {"GIT_CONFIG_NOSYSTEM=1", "GIT_CONFIG_GLOBAL=/dev/null", "GIT_TERMINAL_PROMPT=0"};
+}
+
+TempRepo::TempRepo() {
+  Git({"init", "-q", "-b", "main"});
+  Git({"config", "user.name", "Test Author"});
+  Git({"config", "user.email", "test@example.com"});
+  Git({"config", "commit.gpgsign", "false"});
+}
+
+std::string TempRepo::Git(const std::vector<std::string>& args) const {
+  std::vector<std::string> argv = {"git"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  platform::ProcessOptions options;
+  options.cwd = root();
+  options.extra_env = IsolatedGitEnv();
+  auto run = platform::RunCaptured(argv, options);
+  if (!run) {
+    ADD_FAILURE() << run.error().message();
+    return {};
+  }
+  if (run->exit_code != 0) {
+    ADD_FAILURE() << "git " << testing::PrintToString(args) << " failed: " << run->err;
+  }
+  return run->out;
+}
+
+void TempRepo::CommitAll(const std::string& message) const {
+  Git({"add", "-A"});
+  Git({"commit", "-q", "-m", message});
+}
+
+}  // namespace testsupport
