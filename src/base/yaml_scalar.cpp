@@ -1,0 +1,214 @@
+#include "base/yaml_scalar.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace base {
+
+namespace {
+
+// Characters that give a plain scalar another meaning when they open it.
+constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
+
+// Every character a YAML 1.1 number (decimal, octal, hex, binary, sexagesimal, float with
+// exponent or underscores) can hold; a text made only of these and holding a digit may resolve
+// to a number in some reader, so it is quoted.
+constexpr std::string_view kNumberChars = "0123456789abcdefABCDEFxXoO_.:+-";
+
+// Texts some reader resolves to a boolean or null, compared in lower case.
+constexpr std::array<std::string_view, 10> kReservedWords = {"y",     "n",  "yes", "no",   "true",
+                                                             "false", "on", "off", "null", "~"};
+
+// One decoded UTF-8 character: its code point and byte length; length 0 for invalid input.
+struct Rune {
+  char32_t code = 0;
+  size_t length = 0;
+};
+
+Rune DecodeRune(std::string_view text, size_t pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  size_t length = 0;
+  char32_t code = 0;
+  if (lead < 0x80) {
+    return {lead, 1};
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return {};
+  }
+  if (pos + length > text.size()) {
+    return {};
+  }
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[pos + i]);
+    if ((next & 0xC0) != 0x80) {
+      return {};
+    }
+    code = (code << 6) | (next & 0x3F);
+  }
+  static constexpr std::array<char32_t, 5> kMinimum = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kMinimum[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+    return {};
+  }
+  return {code, length};
+}
+
+// Non-ASCII characters a reader takes for a line break or byte-order mark, or refuses as
+// unprintable (the C1 controls, U+FFFE, U+FFFF); they are written as escapes.
+bool NeedsUnicodeEscape(char32_t code) {
+  return (code >= 0x80 && code <= 0x9F) || code == 0x2028 || code == 0x2029 || code == 0xFEFF ||
+         code == 0xFFFE || code == 0xFFFF;
+}
+
+bool HasOnlyPlainCharacters(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const Rune rune = DecodeRune(text, pos);
+    if (rune.length == 0 || rune.code < 0x20 || rune.code == 0x7F ||
+        NeedsUnicodeEscape(rune.code)) {
+      return false;
+    }
+    pos += rune.length;
+  }
+  return true;
+}
+
+std::string ToLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return lower;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool LooksLikeNumber(std::string_view text) {
+  return text.find_first_not_of(kNumberChars) == std::string_view::npos &&
+         std::any_of(text.begin(), text.end(), IsDigit);
+}
+
+// Takes a run of min_count to max_count digits at text[pos...]; false when there are fewer.
+bool TakeDigits(std::string_view text, size_t& pos, size_t min_count, size_t max_count) {
+  size_t count = 0;
+  while (pos < text.size() && count < max_count && IsDigit(text[pos])) {
+    ++pos;
+    ++count;
+  }
+  return count >= min_count;
+}
+
+// A YAML 1.1 timestamp: a date "YYYY-M-D" alone, or followed by "T", "t" or white space and a
+// time of day, which always holds a ":". Text such as "2025-03-14T093015Z" stays a string.
+bool LooksLikeTimestamp(std::string_view text) {
+  size_t pos = 0;
+  if (!TakeDigits(text, pos, 4, 4) || pos >= text.size() || text[pos++] != '-' ||
+      !TakeDigits(text, pos, 1, 2) || pos >= text.size() || text[pos++] != '-' ||
+      !TakeDigits(text, pos, 1, 2)) {
+    return false;
+  }
+  if (pos == text.size()) {
+    return true;
+  }
+  const char separator = text[pos];
+  return (separator == 'T' || separator == 't' || separator == ' ' || separator == '\t') &&
+         text.find(':', pos) != std::string_view::npos;
+}
+
+// .inf, +.inf and .nan in any case (a leading "-" is already an indicator).
+bool IsSpecialFloat(std::string_view text) {
+  std::string lower = ToLower(text);
+  if (!lower.empty() && lower.front() == '+') {
+    lower.erase(0, 1);
+  }
+  return lower == ".inf" || lower == ".nan";
+}
+
+bool CanBePlain(std::string_view text) {
+  if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.back() == ':') {
+    return false;
+  }
+  if (kIndicators.find(text.front()) != std::string_view::npos) {
+    return false;
+  }
+  // ": " would start a mapping and " #" a comment.
+  if (text.find(": ") != std::string_view::npos || text.find(" #") != std::string_view::npos) {
+    return false;
+  }
+  if (!HasOnlyPlainCharacters(text)) {
+    return false;
+  }
+  const std::string lower = ToLower(text);
+  if (std::find(kReservedWords.begin(), kReservedWords.end(), lower) != kReservedWords.end()) {
+    return false;
+  }
+  // "=" is YAML 1.1's value key and "<<" its merge key.
+  if (text == "=" || text == "<<") {
+    return false;
+  }
+  return !LooksLikeNumber(text) && !LooksLikeTimestamp(text) && !IsSpecialFloat(text);
+}
+
+}  // namespace
+
+std::string YamlDoubleQuoted(std::string_view text) {
+  std::string out = "\"";
+  for (size_t pos = 0; pos < text.size();) {
+    const Rune rune = DecodeRune(text, pos);
+    if (rune.length == 0) {
+      // Invalid UTF-8 has no escape that means the same bytes; it is passed through as it is.
+      out += text[pos++];
+      continue;
+    }
+    const std::string_view raw = text.substr(pos, rune.length);
+    pos += rune.length;
+    switch (rune.code) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
+      default:
+        if (rune.code < 0x20 || rune.code == 0x7F) {
+          out += fmt::format("\\x{:02X}", static_cast<unsigned>(rune.code));
+        } else if (NeedsUnicodeEscape(rune.code)) {
+          out += fmt::format("\\u{:04X}", static_cast<unsigned>(rune.code));
+        } else {
+          out += raw;
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string YamlScalar(std::string_view text) {
+  return CanBePlain(text) ? std::string(text) : YamlDoubleQuoted(text);
+}
+
+}  // namespace base

@@ -1,0 +1,113 @@
+#include "base/yaml_scalar.h"
+
+#include <gtest/gtest.h>
+
+namespace base {
+namespace {
+
+TEST(YamlScalar, KeepsOrdinaryTextPlain) {
+  for (const char* text :
+       {"main", "feature/login-form", "Ada Lovelace", "ada@example.com", "v1.2 beta", "a:b", "a#b",
+        "http://example.com/x", "über 日本", "It's fine", "say \"hi\"", "...", "1 000", "yesterday",
+        "nullable", "2025-03-14T093015Z", "2025-03-14-notes"}) {
+    EXPECT_EQ(YamlScalar(text), text) << text;
+  }
+}
+
+TEST(YamlScalar, QuotesTextThatAReaderWouldTakeForAnotherTypeOrSyntax) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"", "\"\""},
+      // Numbers in every base and notation either YAML version knows.
+      {"123", "\"123\""},
+      {"1.5", "\"1.5\""},
+      {"0x1F", "\"0x1F\""},
+      {"0o17", "\"0o17\""},
+      {"0b101", "\"0b101\""},
+      {"1_000", "\"1_000\""},
+      {"1:20", "\"1:20\""},
+      {"+12", "\"+12\""},
+      {".5", "\".5\""},
+      {"1e3", "\"1e3\""},
+      {".inf", "\".inf\""},
+      {"+.INF", "\"+.INF\""},
+      {".NaN", "\".NaN\""},
+      // Booleans and nulls of YAML 1.1 and 1.2, in any case.
+      {"true", "\"true\""},
+      {"False", "\"False\""},
+      {"yes", "\"yes\""},
+      {"NO", "\"NO\""},
+      {"on", "\"on\""},
+      {"Off", "\"Off\""},
+      {"y", "\"y\""},
+      {"N", "\"N\""},
+      {"null", "\"null\""},
+      {"NULL", "\"NULL\""},
+      {"~", "\"~\""},
+      // Dates and timestamps.
+      {"2025-03-14", "\"2025-03-14\""},
+      {"2025-3-4", "\"2025-3-4\""},
+      {"2025-03-14T09:30:15Z", "\"2025-03-14T09:30:15Z\""},
+      {"2025-03-14 09:30", "\"2025-03-14 09:30\""},
+      // YAML 1.1 value and merge keys.
+      {"=", "\"=\""},
+      {"<<", "\"<<\""},
+      // Surrounding spaces, leading indicators, mapping and comment markers.
+      {" lead", "\" lead\""},
+      {"trail ", "\"trail \""},
+      {"- x", "\"- x\""},
+      {"---", "\"---\""},
+      {"? x", "\"? x\""},
+      {":x", "\":x\""},
+      {"[a]", "\"[a]\""},
+      {"{a}", "\"{a}\""},
+      {",a", "\",a\""},
+      {"#tag", "\"#tag\""},
+      {"&anchor", "\"&anchor\""},
+      {"*alias", "\"*alias\""},
+      {"!tag", "\"!tag\""},
+      {"|", "\"|\""},
+      {">", "\">\""},
+      {"'q'", "\"'q'\""},
+      {"\"q\"", "\"\\\"q\\\"\""},
+      {"%x", "\"%x\""},
+      {"@x", "\"@x\""},
+      {"`x`", "\"`x`\""},
+      {"a: b", "\"a: b\""},
+      {"a #b", "\"a #b\""},
+      {"end:", "\"end:\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(YamlScalar(c.in), c.out) << c.in;
+  }
+}
+
+TEST(YamlScalar, EscapesControlCharactersAndUnicodeLineBreaks) {
+  const struct {
+    std::string in;
+    const char* out;
+  } cases[] = {
+      {"one\ntwo", "\"one\\ntwo\""},
+      {"tab\there", "\"tab\\there\""},
+      {"cr\r", "\"cr\\r\""},
+      {std::string("nul\0x", 5), "\"nul\\0x\""},
+      {"bell\a", "\"bell\\x07\""},
+      {"del\x7f", "\"del\\x7F\""},
+      {"back\\slash\n", "\"back\\\\slash\\n\""},
+      {"next\u0085line", "\"next\\u0085line\""},
+      {"line\u2028sep", "\"line\\u2028sep\""},
+      {"\uFEFFbom", "\"\\uFEFFbom\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(YamlScalar(c.in), c.out) << c.in;
+  }
+}
+
+TEST(YamlScalar, QuotesInvalidUtf8WithoutChangingItsBytes) {
+  EXPECT_EQ(YamlScalar("bad\xff"), "\"bad\xff\"");
+}
+
+}  // namespace
+}  // namespace base

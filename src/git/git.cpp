@@ -1,0 +1,154 @@
+#include "git/git.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "base/strings.h"
+#include "platform/process.h"
+
+namespace git {
+
+namespace {
+
+constexpr std::string_view kNotRepositoryMessage =
+    "you are not inside a git repository. Run tavrin from the root of a git repo to use "
+    ".tavrin/sessions/.";
+constexpr std::string_view kDetachedHeadMessage =
+    "no git branch found. tavrin requires a named git branch (detached HEAD is not supported). "
+    "Run \"git checkout -b <branch>\" to create one.";
+constexpr std::string_view kNoIdentityMessage =
+    "author identity is not configured. Set git config user.name/user.email or set "
+    "TAVRIN_AUTHOR_NAME and TAVRIN_AUTHOR_EMAIL.";
+
+// The output of a successful query, or the repository-query error for op.
+base::Result<std::string> RepoQuery(std::string_view op, const std::vector<std::string>& args,
+                                    const std::string& dir) {
+  GitRun run = runGit(args, dir);
+  if (!run.status) {
+    return repoCommandError(op, run.err, run.status.error());
+  }
+  return std::move(run.out);
+}
+
+}  // namespace
+
+GitRun runGit(const std::vector<std::string>& args, const std::string& dir) {
+  std::vector<std::string> argv;
+  argv.reserve(args.size() + 1);
+  argv.emplace_back("git");
+  argv.insert(argv.end(), args.begin(), args.end());
+  platform::ProcessOptions options;
+  options.cwd = dir;
+  base::Result<platform::ProcessOutput> output = platform::RunCaptured(argv, options);
+  if (!output) {
+    return {{}, {}, output.error()};
+  }
+  GitRun run{
+      std::string(base::TrimSpace(output->out)), std::string(base::TrimSpace(output->err)), {}};
+  if (output->exit_code != 0) {
+    run.status = base::Error(fmt::format("exit status {}", output->exit_code));
+  }
+  return run;
+}
+
+std::string commandFailure(std::string_view stderr_text, const base::Error& err) {
+  if (stderr_text.empty()) {
+    return err.message();
+  }
+  return fmt::format("{} ({})", stderr_text, err.message());
+}
+
+std::optional<base::Error> gitUnavailableError(const base::Error& err) {
+  if (base::As<platform::StartFailure>(err) == nullptr) {
+    return std::nullopt;
+  }
+  return base::Error::WithPayload(std::string(kGitUnavailableMessage), GitUnavailable{});
+}
+
+bool isGitUnavailable(const base::Error& err) {
+  return base::As<GitUnavailable>(err) != nullptr;
+}
+
+bool isNotRepository(std::string_view stderr_text) {
+  std::string lower(stderr_text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower.find("not a git repository") != std::string::npos;
+}
+
+base::Error repoCommandError(std::string_view op, std::string_view stderr_text,
+                             const base::Error& err) {
+  if (std::optional<base::Error> unavailable = gitUnavailableError(err)) {
+    return *unavailable;
+  }
+  if (isNotRepository(stderr_text)) {
+    return base::Error(std::string(kNotRepositoryMessage));
+  }
+  return base::Error(
+      fmt::format("{}: git command failed: {}", op, commandFailure(stderr_text, err)));
+}
+
+base::Result<std::string> RepoRoot(const std::string& dir) {
+  base::Result<std::string> root = RepoQuery("RepoRoot", {"rev-parse", "--show-toplevel"}, dir);
+  if (root && root->empty()) {
+    return base::Error("RepoRoot: git did not return a repository root");
+  }
+  return root;
+}
+
+base::Result<std::string> CurrentBranch(const std::string& dir) {
+  base::Result<std::string> branch = RepoQuery("CurrentBranch", {"branch", "--show-current"}, dir);
+  if (branch && branch->empty()) {
+    return base::Error(std::string(kDetachedHeadMessage));
+  }
+  return branch;
+}
+
+base::Result<std::string> gitConfigValue(const std::string& key, const std::string& dir) {
+  GitRun run = runGit({"config", key}, dir);
+  if (run.status) {
+    return std::move(run.out);
+  }
+  if (std::optional<base::Error> unavailable = gitUnavailableError(run.status.error())) {
+    return *unavailable;
+  }
+  // git exits 1 without a word when the key is not set.
+  if (run.out.empty() && run.err.empty()) {
+    return std::string();
+  }
+  return base::Error(
+      fmt::format("git config {} failed: {}", key, commandFailure(run.err, run.status.error())));
+}
+
+base::Result<Identity> AuthorIdentity(const std::string& dir, const EnvLookup& env) {
+  base::Result<std::string> name = gitConfigValue("user.name", dir);
+  if (!name && isGitUnavailable(name.error())) {
+    return name.error();
+  }
+  base::Result<std::string> email = gitConfigValue("user.email", dir);
+  if (!email && isGitUnavailable(email.error())) {
+    return email.error();
+  }
+  // Each field falls back on its own variable when git has no usable value for it.
+  Identity identity{name ? *name : std::string(), email ? *email : std::string()};
+  if (identity.name.empty()) {
+    identity.name = base::TrimSpace(env("TAVRIN_AUTHOR_NAME"));
+  }
+  if (identity.email.empty()) {
+    identity.email = base::TrimSpace(env("TAVRIN_AUTHOR_EMAIL"));
+  }
+  if (!identity.name.empty() || !identity.email.empty()) {
+    return identity;
+  }
+  if (!name) {
+    return base::Wrap(name.error(), "read git config user.name");
+  }
+  if (!email) {
+    return base::Wrap(email.error(), "read git config user.email");
+  }
+  return base::Error(std::string(kNoIdentityMessage));
+}
+
+}  // namespace git

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/error.h"
+#include "base/result.h"
+#include "platform/dirs.h"
+
+namespace git {
+
+// Payload of the gitUnavailable error kind: git could not be found or started.
+struct GitUnavailable {};
+
+// The text of every gitUnavailable error.
+inline constexpr std::string_view kGitUnavailableMessage =
+    "git is not installed or not on your PATH. tavrin requires git to record session context";
+
+// What one git run printed, trimmed of surrounding white space, and how it ended: success for
+// exit status 0, "exit status N" for another status, the start error (carrying
+// platform::StartFailure) when git could not be started.
+struct GitRun {
+  std::string out;
+  std::string err;
+  base::Status status;
+};
+
+// Looks up an environment variable; empty when unset.
+using EnvLookup = std::function<std::string(const char* name)>;
+
+// The author identity of new sessions; either field may be empty, not both.
+struct Identity {
+  std::string name;
+  std::string email;
+};
+
+// Runs "git <args...>" in dir (empty: the current directory) with standard input closed.
+GitRun runGit(const std::vector<std::string>& args, const std::string& dir = {});
+
+// The top directory of the repository holding dir, as git prints it. Fails with gitUnavailable,
+// the not-a-repository message, or "RepoRoot: ..." messages.
+base::Result<std::string> RepoRoot(const std::string& dir = {});
+
+// The checked-out branch (also one without commits yet). Fails with gitUnavailable, the
+// not-a-repository message, the detached-HEAD message or "CurrentBranch: ..." messages.
+base::Result<std::string> CurrentBranch(const std::string& dir = {});
+
+// git's user.name and user.email, each falling back on TAVRIN_AUTHOR_NAME / TAVRIN_AUTHOR_EMAIL
+// (trimmed) read through env. Fails with gitUnavailable, or when both fields stay empty.
+base::Result<Identity> AuthorIdentity(const std::string& dir = {},
+                                      const EnvLookup& env = platform::GetEnv);
+
+// One value of git's configuration; empty when the key is not set. Fails with gitUnavailable or
+// "git config <key> failed: ...".
+base::Result<std::string> gitConfigValue(const std::string& key, const std::string& dir = {});
+
+// The error for a failed repository query named op: gitUnavailable, the not-a-repository
+// message, or "<op>: git command failed: <commandFailure>" (the cause not kept).
+base::Error repoCommandError(std::string_view op, std::string_view stderr_text,
+                             const base::Error& err);
+
+// One line saying how a git command failed: the error's text alone when stderr_text is empty,
+// else "<stderr_text> (<error text>)".
+std::string commandFailure(std::string_view stderr_text, const base::Error& err);
+
+// The gitUnavailable error when err is, or wraps, a failure to start git; nullopt otherwise.
+std::optional<base::Error> gitUnavailableError(const base::Error& err);
+
+// Whether git's standard-error text says the directory is not inside a repository.
+bool isNotRepository(std::string_view stderr_text);
+
+// Whether err is, or wraps, gitUnavailable.
+bool isGitUnavailable(const base::Error& err);
+
+}  // namespace git

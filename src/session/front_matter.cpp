@@ -1,0 +1,123 @@
+#include "session/front_matter.h"
+
+#include <fmt/format.h>
+#include <yaml-cpp/yaml.h>
+
+#include <exception>
+
+#include "base/yaml_scalar.h"
+
+namespace session {
+
+namespace {
+
+// A front matter ends at the first "---\n" anywhere in the file, so a value ending in "---"
+// must not be written plain at the end of its line.
+std::string FrontMatterScalar(std::string_view text) {
+  std::string scalar = base::YamlScalar(text);
+  if (scalar.ends_with("---")) {
+    return base::YamlDoubleQuoted(text);
+  }
+  return scalar;
+}
+
+void AppendField(std::string& out, std::string_view key, std::string_view value) {
+  out += key;
+  out += ": ";
+  out += FrontMatterScalar(value);
+  out += '\n';
+}
+
+// The text of a known key's value: null gives empty text, a mapping or sequence is an error.
+base::Result<std::string> TextValue(const YAML::Node& value, const std::string& key) {
+  if (value.IsNull()) {
+    return std::string();
+  }
+  if (!value.IsScalar()) {
+    return base::Error(fmt::format("{}: expected a text, found a mapping or sequence", key));
+  }
+  return value.Scalar();
+}
+
+base::Status SetField(Session& session, const std::string& key, const YAML::Node& value) {
+  std::string* field = nullptr;
+  if (key == "id") {
+    field = &session.ID;
+  } else if (key == "author") {
+    field = &session.Author;
+  } else if (key == "email") {
+    field = &session.Email;
+  } else if (key == "branch") {
+    field = &session.Branch;
+  } else if (key == "status") {
+    field = &session.Status;
+  } else if (key != "started") {
+    return {};
+  }
+  base::Result<std::string> text = TextValue(value, key);
+  if (!text) {
+    return text.error();
+  }
+  if (field != nullptr) {
+    *field = std::move(*text);
+    return {};
+  }
+  if (text->empty()) {
+    session.Started = {};
+    return {};
+  }
+  base::Result<base::TimePoint> started = base::ParseRFC3339(*text);
+  if (!started) {
+    return base::Wrap(started.error(), "started");
+  }
+  session.Started = *started;
+  return {};
+}
+
+base::Result<Session> DecodeNode(const YAML::Node& root) {
+  Session session;
+  if (!root.IsDefined() || root.IsNull()) {
+    return session;
+  }
+  if (!root.IsMap()) {
+    return base::Error("front matter is not a mapping");
+  }
+  for (const auto& entry : root) {
+    if (!entry.first.IsScalar()) {
+      continue;
+    }
+    base::Status status = SetField(session, entry.first.Scalar(), entry.second);
+    if (!status) {
+      return status.error();
+    }
+  }
+  return session;
+}
+
+}  // namespace
+
+std::string EncodeFrontMatter(const Session& session) {
+  std::string out;
+  AppendField(out, "id", session.ID);
+  AppendField(out, "author", session.Author);
+  if (!session.Email.empty()) {
+    AppendField(out, "email", session.Email);
+  }
+  out += "started: ";
+  out += base::FormatRFC3339(session.Started);
+  out += '\n';
+  AppendField(out, "branch", session.Branch);
+  AppendField(out, "status", session.Status);
+  return out;
+}
+
+base::Result<Session> DecodeFrontMatter(std::string_view yaml) {
+  // yaml-cpp reports malformed input by throwing; this is the one place its exceptions stop.
+  try {
+    return DecodeNode(YAML::Load(std::string(yaml)));
+  } catch (const std::exception& e) {
+    return base::Error(e.what());
+  }
+}
+
+}  // namespace session

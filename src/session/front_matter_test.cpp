@@ -1,0 +1,150 @@
+#include "session/front_matter.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <yaml-cpp/yaml.h>
+
+#include "base/strings.h"
+#include "base/yaml_scalar.h"
+#include "platform/process.h"
+#include "session/store_fixture.h"
+
+namespace session {
+namespace {
+
+// Texts that a careless YAML writer turns into numbers, booleans, nulls, timestamps, other
+// structure, or a second line.
+const std::vector<std::string>& TrickyValues() {
+  static const std::vector<std::string> values = {
+      // Numbers, booleans, nulls and timestamps of YAML 1.1 or 1.2.
+      "", "123", "1.5", "-7", "0x1F", "0o17", "1_000", "1:20", "1e3", ".5", "+1", ".inf", "-.inf",
+      ".NaN", "true", "False", "yes", "NO", "on", "Off", "y", "n", "null", "Null", "~", "=", "<<",
+      "2025-03-14", "2025-03-14 09:30:15", "2025-03-14T09:30:15Z",
+      // Indicators, mapping and comment markers, quotes.
+      "a: b", "- x", "-", "? x", ":", "a:", "#c", "a #c", "a#c", "[x]", "{x: y}", ",", "*a", "&a",
+      "!tag", "|", ">", "%d", "@a", "`b`", "'q'", "\"q\"", "it's", "a---", "---", "...",
+      // Spaces, line breaks and control characters.
+      " lead", "trail ", "line\nbreak", "two\n\nblank", "tab\tx", "cr\r", "bell\a", "back\\slash",
+      "next\u0085line", "sep\u2028x", "\uFEFFbom",
+      // Ordinary text.
+      "日本語", "café", "main", "feature/login", "Ada Lovelace <ada@example.com>"};
+  return values;
+}
+
+std::string Hex(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    out += fmt::format("{:02x}", static_cast<unsigned char>(c));
+  }
+  return out;
+}
+
+// Reads YAML mapping files (or the front matter of session files) with Python's yaml.safe_load
+// and prints "key type hex(utf-8)" per entry and "--" after each file; nullopt when Python or its
+// yaml module is not installed.
+std::optional<std::string> ReadWithPython(const std::vector<std::string>& paths) {
+  static constexpr const char* kScript =
+      "import sys, yaml\n"
+      "for path in sys.argv[1:]:\n"
+      "    text = open(path, encoding='utf-8').read()\n"
+      "    if text.startswith('---\\n'):\n"
+      "        text = text[4:].split('---\\n', 1)[0]\n"
+      "    for k, v in yaml.safe_load(text).items():\n"
+      "        h = v.encode('utf-8').hex() if isinstance(v, str) else ''\n"
+      "        print(k, type(v).__name__, h)\n"
+      "    print('--')\n";
+  base::Result<platform::ProcessOutput> probe =
+      platform::RunCaptured({"python3", "-c", "import yaml"});
+  if (!probe || probe->exit_code != 0) {
+    return std::nullopt;
+  }
+  std::vector<std::string> argv = {"python3", "-c", kScript};
+  argv.insert(argv.end(), paths.begin(), paths.end());
+  base::Result<platform::ProcessOutput> run = platform::RunCaptured(argv);
+  EXPECT_TRUE(run && run->exit_code == 0) << (run ? run->err : run.error().message());
+  return run ? run->out : std::string();
+}
+
+TEST(FrontMatter, EveryTrickyScalarReadsBackAsTheSameTextInYamlCppAndPython) {
+  testsupport::TempDir dir;
+  std::string yaml;
+  std::string expected_python;
+  for (size_t i = 0; i < TrickyValues().size(); ++i) {
+    yaml += fmt::format("v{}: {}\n", i, base::YamlScalar(TrickyValues()[i]));
+    expected_python += fmt::format("v{} str {}\n", i, Hex(TrickyValues()[i]));
+  }
+  expected_python += "--\n";
+  const YAML::Node root = YAML::Load(yaml);
+  for (size_t i = 0; i < TrickyValues().size(); ++i) {
+    const YAML::Node value = root[fmt::format("v{}", i)];
+    ASSERT_TRUE(value.IsScalar()) << Hex(TrickyValues()[i]);
+    EXPECT_EQ(value.Scalar(), TrickyValues()[i]) << yaml;
+  }
+  const std::optional<std::string> python = ReadWithPython({dir.WriteFile("values.yml", yaml)});
+  if (!python) {
+    GTEST_SKIP() << "python3 with the yaml module is not installed";
+  }
+  EXPECT_EQ(*python, expected_python);
+}
+
+TEST(FrontMatter, TrickyValuesSurviveWriteSessionAndGetSession) {
+  testsupport::TempDir dir;
+  const Store store = New(dir.path()).value();
+  std::string expected_python;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < TrickyValues().size(); ++i) {
+    const std::string& value = TrickyValues()[i];
+    const std::string id = fmt::format("s{}", i);
+    const Session written{id, value, value, At("2025-03-14T09:30:15.5Z"), value, "active"};
+    ASSERT_TRUE(store.WriteSession(written, "go")) << Hex(value);
+    base::Result<SessionRecord> read = store.GetSession(id);
+    ASSERT_TRUE(read) << Hex(value) << ": " << read.error().message();
+    EXPECT_EQ(read->Author, value);
+    EXPECT_EQ(read->Email, value);
+    EXPECT_EQ(read->Branch, value);
+    EXPECT_EQ(read->Started, written.Started);
+    EXPECT_FALSE(read->Closed);
+    paths.push_back(dir.Join(".tavrin/sessions/" + id + ".md"));
+  }
+  // The started value is a timestamp for Python; every other value must be the same text.
+  std::string expected;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const std::string& value = TrickyValues()[i];
+    expected += fmt::format("id str {}\nauthor str {}\n", Hex(fmt::format("s{}", i)), Hex(value));
+    if (!value.empty()) {
+      expected += fmt::format("email str {}\n", Hex(value));
+    }
+    expected += fmt::format("started datetime \nbranch str {}\nstatus str {}\n--\n", Hex(value),
+                            Hex("active"));
+  }
+  const std::optional<std::string> python = ReadWithPython(paths);
+  if (!python) {
+    GTEST_SKIP() << "python3 with the yaml module is not installed";
+  }
+  EXPECT_EQ(*python, expected);
+}
+
+TEST(FrontMatter, ValuesThatWouldChangeTypeAreQuoted) {
+  Session session{"s1", "123", "", At("2025-03-14T09:30:15Z"), "true", "active"};
+  EXPECT_EQ(EncodeFrontMatter(session),
+            "id: s1\nauthor: \"123\"\nstarted: 2025-03-14T09:30:15Z\nbranch: \"true\"\n"
+            "status: active\n");
+  session.Author = "a: b";
+  session.Branch = "line\nbreak";
+  session.Email = "x---";
+  EXPECT_EQ(EncodeFrontMatter(session),
+            "id: s1\nauthor: \"a: b\"\nemail: \"x---\"\nstarted: 2025-03-14T09:30:15Z\n"
+            "branch: \"line\\nbreak\"\nstatus: active\n");
+}
+
+TEST(FrontMatter, DecodingAnEmptyFrontMatterGivesAnEmptySession) {
+  for (const char* yaml : {"", "\n", "# only a comment\n", "~\n"}) {
+    base::Result<Session> session = DecodeFrontMatter(yaml);
+    ASSERT_TRUE(session) << yaml;
+    EXPECT_EQ(session->ID, "");
+    EXPECT_EQ(session->Started, base::TimePoint{});
+  }
+}
+
+}  // namespace
+}  // namespace session

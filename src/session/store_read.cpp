@@ -1,0 +1,193 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "base/strings.h"
+#include "platform/files.h"
+#include "session/front_matter.h"
+#include "session/heading.h"
+#include "session/store.h"
+
+namespace session {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kDelimiter = "---\n";
+
+bool IsHeadingOfType(std::string_view line, std::string_view type) {
+  const std::optional<EventHeading> heading = ParseEventHeading(line);
+  return heading && heading->type == type;
+}
+
+// The session file names of dir, sorted; a missing directory has none.
+base::Result<std::vector<std::string>> SessionFileNames(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code code;
+  fs::directory_iterator it(dir, code);
+  if (code == std::errc::no_such_file_or_directory) {
+    return names;
+  }
+  for (; !code && it != fs::directory_iterator(); it.increment(code)) {
+    std::error_code type_code;
+    const std::string name = it->path().filename().string();
+    if (it->is_directory(type_code) || !name.ends_with(".md")) {
+      continue;
+    }
+    names.push_back(name);
+  }
+  if (code) {
+    return base::Error::FromCode(fmt::format("open {}: {}", dir, code.message()), code);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+base::Result<std::string> ExtractMarkdownBody(std::string_view content) {
+  if (!content.starts_with(kDelimiter)) {
+    return base::Error("missing opening front-matter delimiter");
+  }
+  const size_t end = content.find(kDelimiter, kDelimiter.size());
+  if (end == std::string_view::npos) {
+    return base::Error("missing closing front-matter delimiter");
+  }
+  return std::string(content.substr(end + kDelimiter.size()));
+}
+
+std::string firstNonEmptyLine(std::string_view text) {
+  for (const std::string_view line : base::Split(text, "\n")) {
+    const std::string_view trimmed = base::TrimSpace(line);
+    if (!trimmed.empty()) {
+      return std::string(trimmed);
+    }
+  }
+  return {};
+}
+
+base::Result<SessionRecord> parseSessionFile(std::string_view raw) {
+  if (!raw.starts_with(kDelimiter)) {
+    return base::Error("parseSessionFile: missing opening front-matter delimiter");
+  }
+  const size_t end = raw.find(kDelimiter, kDelimiter.size());
+  if (end == std::string_view::npos) {
+    return base::Error("parseSessionFile: missing closing front-matter delimiter");
+  }
+  base::Result<Session> front_matter =
+      DecodeFrontMatter(raw.substr(kDelimiter.size(), end - kDelimiter.size()));
+  if (!front_matter) {
+    return base::Wrap(front_matter.error(), "parseSessionFile: unmarshal front-matter");
+  }
+  SessionRecord record{*std::move(front_matter)};
+  for (const std::string_view line : base::Split(raw.substr(end + kDelimiter.size()), "\n")) {
+    if (IsHeadingOfType(line, "Stop")) {
+      record.Closed = true;
+      break;
+    }
+  }
+  return record;
+}
+
+base::Result<std::string> Store::readSessionFile(std::string_view op, std::string_view id) const {
+  if (base::Status valid = ValidateSessionID(op, id); !valid) {
+    return valid.error();
+  }
+  base::Result<std::string> path = sessionPath(id);
+  if (!path) {
+    return base::Wrap(path.error(), fmt::format("{}: resolve session path", op));
+  }
+  base::Result<std::string> content = platform::ReadFile(*path);
+  if (!content) {
+    if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
+      return base::Error(fmt::format("{}: session file not found: {}", op, *path));
+    }
+    return base::Wrap(content.error(), fmt::format("{}: read file", op));
+  }
+  return content;
+}
+
+base::Result<SessionRecord> Store::GetSession(std::string_view id) const {
+  base::Result<std::string> raw = readSessionFile("GetSession", id);
+  if (!raw) {
+    return raw.error();
+  }
+  return parseSessionFile(*raw);
+}
+
+base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
+  base::Result<std::string> dir = SessionsDir();
+  if (!dir) {
+    return base::Wrap(dir.error(), "ListSessions: resolve sessions directory");
+  }
+  base::Result<std::vector<std::string>> names = SessionFileNames(*dir);
+  if (!names) {
+    return base::Wrap(names.error(), "ListSessions: read directory");
+  }
+  std::vector<SessionRecord> records;
+  records.reserve(names->size());
+  for (const std::string& name : *names) {
+    const std::string_view id = std::string_view(name).substr(0, name.size() - 3);
+    base::Result<SessionRecord> record = GetSession(id);
+    if (!record) {
+      return base::Error::WithCauses(
+          fmt::format("ListSessions: read {}: {}", id, record.error().message()), {record.error()});
+    }
+    records.push_back(*std::move(record));
+  }
+  std::stable_sort(
+      records.begin(), records.end(),
+      [](const SessionRecord& a, const SessionRecord& b) { return a.Started > b.Started; });
+  return records;
+}
+
+base::Result<std::string> Store::ReadSessionContent(std::string_view id) const {
+  base::Result<std::string> raw = readSessionFile("ReadSessionContent", id);
+  if (!raw) {
+    return raw.error();
+  }
+  return base::ReplaceAll(*raw, "\r\n", "\n");
+}
+
+base::Result<std::string> Store::ReadSessionBody(std::string_view id) const {
+  if (base::Status valid = ValidateSessionID("ReadSessionBody", id); !valid) {
+    return valid.error();
+  }
+  base::Result<std::string> content = ReadSessionContent(id);
+  if (!content) {
+    return content.error();
+  }
+  base::Result<std::string> body = ExtractMarkdownBody(*content);
+  if (!body) {
+    return base::Wrap(body.error(), "ReadSessionBody");
+  }
+  return body;
+}
+
+base::Result<std::string> Store::ReadSessionStartMessage(std::string_view id) const {
+  base::Result<std::string> body = ReadSessionBody(id);
+  if (!body) {
+    return body.error();
+  }
+  std::string start_body;
+  bool in_start = false;
+  for (const std::string_view line : base::Split(*body, "\n")) {
+    if (ParseEventHeading(line)) {
+      if (in_start) {
+        break;
+      }
+      in_start = IsHeadingOfType(line, "Start");
+      continue;
+    }
+    if (in_start) {
+      start_body.append(line);
+      start_body += '\n';
+    }
+  }
+  return firstNonEmptyLine(start_body);
+}
+
+}  // namespace session

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/files.h"
+#include "session/store.h"
+#include "session/store_fixture.h"
+
+namespace session {
+namespace {
+
+using SessionRead = StoreFixture;
+
+constexpr const char* kMinimalFile =
+    "---\nid: s1\nauthor: Ada\nstarted: 2025-03-14T09:30:15Z\nbranch: main\nstatus: active\n"
+    "---\n\n## Start\n\nGo\n";
+
+std::vector<std::string> Ids(const std::vector<SessionRecord>& records) {
+  std::vector<std::string> ids;
+  ids.reserve(records.size());
+  for (const SessionRecord& record : records) {
+    ids.push_back(record.ID);
+  }
+  return ids;
+}
+
+TEST_F(SessionRead, GetSessionReturnsTheFrontMatterAndClosedState) {
+  Write("s1", "2025-03-14T09:30:15.25Z");
+  base::Result<SessionRecord> record = store_.GetSession("s1");
+  ASSERT_TRUE(record) << record.error().message();
+  EXPECT_EQ(record->ID, "s1");
+  EXPECT_EQ(record->Author, "Ada Lovelace");
+  EXPECT_EQ(record->Email, "ada@example.com");
+  EXPECT_EQ(record->Started, At("2025-03-14T09:30:15.25Z"));
+  EXPECT_EQ(record->Branch, "main");
+  EXPECT_EQ(record->Status, "active");
+  EXPECT_FALSE(record->Closed);
+
+  base::Result<SessionRecord> missing = store_.GetSession("nope");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message(),
+            "GetSession: session file not found: " + SessionPath("nope"));
+}
+
+TEST_F(SessionRead, AHandWrittenStopHeadingClosesTheSession) {
+  dir_.WriteFile(".tavrin/sessions/s1.md", std::string(kMinimalFile) + "\n## Stop\n\nDone.\n");
+  base::Result<SessionRecord> record = store_.GetSession("s1");
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->Closed);
+  EXPECT_EQ(record->Status, "active");
+}
+
+TEST_F(SessionRead, FrontMatterIsReadLeniently) {
+  dir_.WriteFile(".tavrin/sessions/s1.md",
+                 "---\nid: s1\nextra: [1, 2]\nauthor: 123\nbranch: ~\n---\nbody\n");
+  base::Result<SessionRecord> record = store_.GetSession("s1");
+  ASSERT_TRUE(record) << record.error().message();
+  EXPECT_EQ(record->ID, "s1");
+  EXPECT_EQ(record->Author, "123");
+  EXPECT_EQ(record->Branch, "");
+  EXPECT_EQ(record->Email, "");
+  EXPECT_EQ(record->Started, base::TimePoint{});
+}
+
+TEST_F(SessionRead, MalformedFilesGiveParseErrors) {
+  const struct {
+    const char* content;
+    const char* message;
+  } cases[] = {
+      {"", "parseSessionFile: missing opening front-matter delimiter"},
+      {"id: s1\n", "parseSessionFile: missing opening front-matter delimiter"},
+      {"---\r\nid: s1\r\n---\r\nbody\r\n",
+       "parseSessionFile: missing opening front-matter delimiter"},
+      {"---\nid: s1\n", "parseSessionFile: missing closing front-matter delimiter"},
+      {"---\nid: s1\n---", "parseSessionFile: missing closing front-matter delimiter"},
+      {"---\nid: [s1\n---\n", "parseSessionFile: unmarshal front-matter: "},
+      {"---\n- a\n- b\n---\n", "parseSessionFile: unmarshal front-matter: "},
+      {"---\nid: {a: b}\n---\n", "parseSessionFile: unmarshal front-matter: "},
+      {"---\nstarted: yesterday\n---\n", "parseSessionFile: unmarshal front-matter: started: "},
+  };
+  for (const auto& c : cases) {
+    dir_.WriteFile(".tavrin/sessions/bad.md", c.content);
+    base::Result<SessionRecord> record = store_.GetSession("bad");
+    ASSERT_FALSE(record) << c.content;
+    EXPECT_TRUE(record.error().message().starts_with(c.message))
+        << c.content << " gave " << record.error().message();
+  }
+}
+
+TEST_F(SessionRead, FrontMatterEndsAtTheFirstDelimiterEvenInsideALine) {
+  dir_.WriteFile(".tavrin/sessions/s1.md", "---\nid: s1\nauthor: a---\nbranch: main\n---\nrest\n");
+  base::Result<SessionRecord> record = store_.GetSession("s1");
+  ASSERT_TRUE(record) << record.error().message();
+  EXPECT_EQ(record->Author, "a");
+  EXPECT_EQ(record->Branch, "");
+}
+
+TEST_F(SessionRead, CrlfFilesFailToParseButTheirBodyReads) {
+  dir_.WriteFile(".tavrin/sessions/s1.md",
+                 "---\r\nid: s1\r\n---\r\n\r\n## Start\r\n\r\n\r\n  Plan it  \r\n");
+  base::Result<SessionRecord> record = store_.GetSession("s1");
+  ASSERT_FALSE(record);
+  EXPECT_EQ(record.error().message(), "parseSessionFile: missing opening front-matter delimiter");
+
+  base::Result<std::vector<SessionRecord>> list = store_.ListSessions();
+  ASSERT_FALSE(list);
+  EXPECT_EQ(list.error().message(),
+            "ListSessions: read s1: parseSessionFile: missing opening front-matter delimiter");
+
+  base::Result<std::string> body = store_.ReadSessionBody("s1");
+  ASSERT_TRUE(body) << body.error().message();
+  EXPECT_EQ(*body, "\n## Start\n\n\n  Plan it  \n");
+  base::Result<std::string> start = store_.ReadSessionStartMessage("s1");
+  ASSERT_TRUE(start);
+  EXPECT_EQ(*start, "Plan it");
+}
+
+TEST_F(SessionRead, BodyAndContentErrors) {
+  dir_.WriteFile(".tavrin/sessions/open.md", "no front matter");
+  dir_.WriteFile(".tavrin/sessions/close.md", "---\nid: x\n");
+  EXPECT_EQ(store_.ReadSessionBody("open").error().message(),
+            "ReadSessionBody: missing opening front-matter delimiter");
+  EXPECT_EQ(store_.ReadSessionBody("close").error().message(),
+            "ReadSessionBody: missing closing front-matter delimiter");
+  EXPECT_EQ(store_.ReadSessionContent("none").error().message(),
+            "ReadSessionContent: session file not found: " + SessionPath("none"));
+}
+
+TEST_F(SessionRead, StartMessageIsTheFirstNonBlankLineOfTheStartEvent) {
+  const struct {
+    const char* body;
+    const char* start;
+  } cases[] = {
+      {"\n## Start\n\n\n   \n  First line  \nsecond\n", "First line"},
+      {"\n## Note - 2025-03-14 09:00 UTC\n\nnote\n\n## Start\n\nlater start\n", "later start"},
+      {"\n## Start\n\n\n## Note - 2025-03-14 09:00 UTC\n\nnot the start\n", ""},
+      {"\n## Note\n\nonly a note\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    dir_.WriteFile(".tavrin/sessions/s1.md", std::string("---\nid: s1\n---\n") + c.body);
+    base::Result<std::string> start = store_.ReadSessionStartMessage("s1");
+    ASSERT_TRUE(start) << c.body;
+    EXPECT_EQ(*start, c.start) << c.body;
+  }
+}
+
+TEST_F(SessionRead, ListingIsEmptyWithoutTheSessionsDirectory) {
+  base::Result<std::vector<SessionRecord>> list = store_.ListSessions();
+  ASSERT_TRUE(list) << list.error().message();
+  EXPECT_TRUE(list->empty());
+}
+
+TEST_F(SessionRead, ListsNewestStartedFirstIgnoringOtherEntries) {
+  Write("b", "2025-03-14T09:00:00Z");
+  Write("a", "2025-03-16T09:00:00Z");
+  Write("c", "2025-03-15T09:00:00.5Z");
+  ASSERT_TRUE(store_.CloseSession("a"));
+  std::filesystem::create_directories(dir_.Join(".tavrin/sessions/dir.md"));
+  dir_.WriteFile(".tavrin/sessions/notes.txt", "not a session");
+  dir_.WriteFile(".tavrin/sessions/README", "not a session");
+
+  base::Result<std::vector<SessionRecord>> list = store_.ListSessions();
+  ASSERT_TRUE(list) << list.error().message();
+  EXPECT_EQ(Ids(*list), (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_TRUE((*list)[0].Closed);
+  EXPECT_FALSE((*list)[1].Closed);
+}
+
+TEST_F(SessionRead, OneBadFileFailsTheWholeListing) {
+  Write("a", "2025-03-14T09:00:00Z");
+  dir_.WriteFile(".tavrin/sessions/b.md", "---\nid: b\n");
+  base::Result<std::vector<SessionRecord>> list = store_.ListSessions();
+  ASSERT_FALSE(list);
+  EXPECT_EQ(list.error().message(),
+            "ListSessions: read b: parseSessionFile: missing closing front-matter delimiter");
+}
+
+TEST_F(SessionRead, AFileNamedDotMdFailsTheListing) {
+  Write("a", "2025-03-14T09:00:00Z");
+  dir_.WriteFile(".tavrin/sessions/.md", kMinimalFile);
+  base::Result<std::vector<SessionRecord>> list = store_.ListSessions();
+  ASSERT_FALSE(list);
+  EXPECT_EQ(list.error().message(), "ListSessions: read : GetSession: session ID is empty");
+}
+
+TEST_F(SessionRead, MetadataChangesWhenAnEventIsAppended) {
+  Write("s1", "2025-03-14T09:00:00Z");
+  base::Result<SessionFileMetadata> before = store_.ReadSessionFileMetadata("s1");
+  ASSERT_TRUE(before) << before.error().message();
+  EXPECT_EQ(before->Size, static_cast<int64_t>(std::filesystem::file_size(SessionPath("s1"))));
+  EXPECT_TRUE(before->Equal(*store_.ReadSessionFileMetadata("s1")));
+
+  ASSERT_TRUE(store_.AppendEvent("s1", "Note", "more"));
+  base::Result<SessionFileMetadata> after = store_.ReadSessionFileMetadata("s1");
+  ASSERT_TRUE(after);
+  EXPECT_FALSE(before->Equal(*after));
+
+  base::Result<SessionFileMetadata> missing = store_.ReadSessionFileMetadata("none");
+  ASSERT_FALSE(missing);
+  EXPECT_TRUE(base::HasCode(missing.error(), std::errc::no_such_file_or_directory));
+  EXPECT_TRUE(missing.error().message().starts_with("ReadSessionFileMetadata: "));
+}
+
+TEST(SessionFileMetadata, EqualComparesSizeAndInstant) {
+  const SessionFileMetadata a{At("2025-03-14T09:00:00.5Z"), 10};
+  EXPECT_TRUE(a.Equal(SessionFileMetadata{At("2025-03-14T10:00:00.5+01:00"), 10}));
+  EXPECT_FALSE(a.Equal(SessionFileMetadata{At("2025-03-14T09:00:00.5Z"), 11}));
+  EXPECT_FALSE(a.Equal(SessionFileMetadata{At("2025-03-14T09:00:00.6Z"), 10}));
+}
+
+TEST(SessionText, ExtractMarkdownBodyAndFirstNonEmptyLine) {
+  EXPECT_EQ(*ExtractMarkdownBody("---\na: b\n---\nbody\n"), "body\n");
+  EXPECT_EQ(*ExtractMarkdownBody("---\n---\n"), "");
+  EXPECT_EQ(ExtractMarkdownBody("--- \n").error().message(),
+            "missing opening front-matter delimiter");
+  EXPECT_EQ(ExtractMarkdownBody("---\nx").error().message(),
+            "missing closing front-matter delimiter");
+
+  EXPECT_EQ(firstNonEmptyLine("\n  \t\n  hello world \nnext"), "hello world");
+  EXPECT_EQ(firstNonEmptyLine(" \n\n"), "");
+}
+
+}  // namespace
+}  // namespace session
