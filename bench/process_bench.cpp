@@ -17,10 +17,14 @@ void RunOrFail(benchmark::State& state, const std::vector<std::string>& argv) {
   }
 }
 
-void BM_FloorTrueProcess(benchmark::State& state) { RunOrFail(state, {"/bin/true"}); }
+void BM_FloorTrueProcess(benchmark::State& state) {
+  RunOrFail(state, {"/bin/true"});
+}
 BENCHMARK(BM_FloorTrueProcess)->Unit(benchmark::kMicrosecond);
 
-void BM_TavrinVersion(benchmark::State& state) { RunOrFail(state, {TAVRIN_BINARY, "--version"}); }
+void BM_TavrinVersion(benchmark::State& state) {
+  RunOrFail(state, {TAVRIN_BINARY, "--version"});
+}
 BENCHMARK(BM_TavrinVersion)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

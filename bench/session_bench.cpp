@@ -1,7 +1,6 @@
 // FindActiveSession reads and parses every session file on each call; these benchmarks show how
 // that cost grows with the number of closed sessions in a repository.
 #include <benchmark/benchmark.h>
-
 #include <fmt/format.h>
 
 #include "platform/dirs.h"
@@ -19,8 +18,8 @@ class SessionFixture {
     auto store = session::New(root_, [&now] { return now; }).value();
     for (int i = 0; i <= closed; ++i) {
       now = base::TimePoint(std::chrono::seconds(1'700'000'000 + i * 60));
-      session::Session s{fmt::format("s{:06d}", i), "Bench Author", "bench@example.com", now,
-                         "main", "active"};
+      session::Session s{
+          fmt::format("s{:06d}", i), "Bench Author", "bench@example.com", now, "main", "active"};
       (void)store.WriteSession(s, "Benchmark session\nwith a second line");
       (void)store.AppendEvent(s.ID, "Note", "A note of ordinary length, one line.");
       if (i < closed) {

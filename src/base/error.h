@@ -29,12 +29,14 @@ class Error {
   static Error WithCauses(std::string message, std::vector<Error> causes);
   // An error carrying a system error code, as from a failed system call.
   static Error FromCode(std::string message, std::error_code code);
-  // An error carrying a typed payload that As<T> finds anywhere in a chain.
+  // An error carrying a typed payload that As<T> finds anywhere in a chain, and optional causes
+  // that stay reachable.
   template <typename T>
-  static Error WithPayload(std::string message, T payload) {
+  static Error WithPayload(std::string message, T payload, std::vector<Error> causes = {}) {
     auto data = std::make_shared<Data>();
     data->message = std::move(message);
     data->payload = std::move(payload);
+    data->causes = std::move(causes);
     return Error(std::move(data));
   }
 

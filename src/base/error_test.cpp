@@ -28,8 +28,9 @@ TEST(Error, FormattedTextDoesNotKeepTheCause) {
 TEST(Error, JoinedCausesAreAllSearched) {
   const Error joined = Error::WithCauses(
       "two failures",
-      {Error("first"), Error::FromCode("open x: missing",
-                                       std::make_error_code(std::errc::no_such_file_or_directory))});
+      {Error("first"),
+       Error::FromCode("open x: missing",
+                       std::make_error_code(std::errc::no_such_file_or_directory))});
   EXPECT_TRUE(HasCode(Wrap(joined, "Op"), std::errc::no_such_file_or_directory));
   EXPECT_FALSE(HasCode(joined, std::errc::file_exists));
 }

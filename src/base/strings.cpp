@@ -15,7 +15,9 @@ std::string_view TrimSpace(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-bool IsBlank(std::string_view text) { return TrimSpace(text).empty(); }
+bool IsBlank(std::string_view text) {
+  return TrimSpace(text).empty();
+}
 
 std::vector<std::string_view> Split(std::string_view text, std::string_view sep) {
   std::vector<std::string_view> pieces;
@@ -61,11 +63,21 @@ std::string Quote(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (byte < 0x20 || byte == 0x7f) {
           out += "\\x";

@@ -22,8 +22,7 @@ struct Civil {
 
 Civil ToCivil(TimePoint t) {
   const auto day = floor<days>(t);
-  return {std::chrono::year_month_day(sys_days(day)),
-          std::chrono::hh_mm_ss<nanoseconds>(t - day)};
+  return {std::chrono::year_month_day(sys_days(day)), std::chrono::hh_mm_ss<nanoseconds>(t - day)};
 }
 
 // Reads exactly `width` digits at text[pos...]; -1 when they are not all digits.
@@ -69,13 +68,27 @@ std::string FormatUTC(TimePoint t, std::string_view layout) {
       continue;
     }
     switch (layout[++i]) {
-      case 'Y': out += fmt::format("{:04d}", static_cast<int>(civil.date.year())); break;
-      case 'm': out += fmt::format("{:02d}", static_cast<unsigned>(civil.date.month())); break;
-      case 'd': out += fmt::format("{:02d}", static_cast<unsigned>(civil.date.day())); break;
-      case 'H': out += fmt::format("{:02d}", civil.time.hours().count()); break;
-      case 'M': out += fmt::format("{:02d}", civil.time.minutes().count()); break;
-      case 'S': out += fmt::format("{:02d}", civil.time.seconds().count()); break;
-      default: out += layout[i]; break;
+      case 'Y':
+        out += fmt::format("{:04d}", static_cast<int>(civil.date.year()));
+        break;
+      case 'm':
+        out += fmt::format("{:02d}", static_cast<unsigned>(civil.date.month()));
+        break;
+      case 'd':
+        out += fmt::format("{:02d}", static_cast<unsigned>(civil.date.day()));
+        break;
+      case 'H':
+        out += fmt::format("{:02d}", civil.time.hours().count());
+        break;
+      case 'M':
+        out += fmt::format("{:02d}", civil.time.minutes().count());
+        break;
+      case 'S':
+        out += fmt::format("{:02d}", civil.time.seconds().count());
+        break;
+      default:
+        out += layout[i];
+        break;
     }
   }
   return out;
@@ -90,8 +103,8 @@ Result<TimePoint> ParseRFC3339(std::string_view text) {
   const int hour = Digits(text, 11, 2);
   const int minute = Digits(text, 14, 2);
   const int second = Digits(text, 17, 2);
-  if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
-      text[4] != '-' || text[7] != '-' || text[13] != ':' || text[16] != ':' ||
+  if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || text[4] != '-' ||
+      text[7] != '-' || text[13] != ':' || text[16] != ':' ||
       (text[10] != 'T' && text[10] != 't' && text[10] != ' ')) {
     return invalid;
   }
@@ -139,9 +152,8 @@ Result<TimePoint> ParseRFC3339(std::string_view text) {
   if (pos != text.size()) {
     return invalid;
   }
-  const TimePoint local = sys_days(date) + std::chrono::hours(hour) +
-                          std::chrono::minutes(minute) + std::chrono::seconds(second) +
-                          nanoseconds(nanos);
+  const TimePoint local = sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
+                          std::chrono::seconds(second) + nanoseconds(nanos);
   return local - offset;
 }
 

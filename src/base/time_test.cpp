@@ -5,7 +5,9 @@
 namespace base {
 namespace {
 
-TimePoint At(std::string_view rfc3339) { return ParseRFC3339(rfc3339).value(); }
+TimePoint At(std::string_view rfc3339) {
+  return ParseRFC3339(rfc3339).value();
+}
 
 TEST(Time, RFC3339KeepsOnlyTheFractionDigitsNeeded) {
   const struct {
@@ -26,9 +28,9 @@ TEST(Time, RFC3339KeepsOnlyTheFractionDigitsNeeded) {
 }
 
 TEST(Time, ParseRejectsMalformedTimes) {
-  for (const char* bad : {"", "2025-03-14", "2025-13-01T00:00:00Z", "2025-02-30T00:00:00Z",
-                          "2025-03-14T09:30:15", "2025-03-14T09:30:15.Z", "2025-03-14T25:00:00Z",
-                          "2025-03-14T09:30:15Zjunk"}) {
+  for (const char* bad :
+       {"", "2025-03-14", "2025-13-01T00:00:00Z", "2025-02-30T00:00:00Z", "2025-03-14T09:30:15",
+        "2025-03-14T09:30:15.Z", "2025-03-14T25:00:00Z", "2025-03-14T09:30:15Zjunk"}) {
     EXPECT_FALSE(ParseRFC3339(bad).has_value()) << bad;
   }
 }

@@ -51,6 +51,8 @@ base::Status RemoveAll(const std::string& path) {
   return {};
 }
 
-bool IsTerminal(int fd) { return ::isatty(fd) == 1; }
+bool IsTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
 
 }  // namespace platform

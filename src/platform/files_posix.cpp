@@ -131,8 +131,8 @@ base::Result<std::string> ReadFile(const std::string& path) {
 base::Status AtomicReplace(const std::string& path, std::string_view content, int mode) {
   // The temp file sits beside the target so that the rename stays on one file system.
   std::random_device random;
-  const std::string temp = path + ".tmp-" + std::to_string(::getpid()) + "-" +
-                           std::to_string(random());
+  const std::string temp =
+      path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(random());
   auto file = CreateExclusive(temp, mode);
   if (!file) {
     return file.error();
@@ -186,7 +186,9 @@ base::Result<DirectoryLock> DirectoryLock::Acquire(const std::string& dir) {
   return DirectoryLock(fd);
 }
 
-DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+DirectoryLock::DirectoryLock(DirectoryLock&& other) noexcept : fd_(other.fd_) {
+  other.fd_ = -1;
+}
 
 DirectoryLock& DirectoryLock::operator=(DirectoryLock&& other) noexcept {
   if (this != &other) {

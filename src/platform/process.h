@@ -31,8 +31,9 @@ struct ProcessOutput {
 };
 
 // Runs argv[0] (looked up on PATH unless it holds a "/") with argv, standard input from
-// options.input (else /dev/null), and both outputs captured separately. The error, which carries StartFailure and the
-// errno as its code, is only for a program that could not be started; any exit status is output.
+// options.input (else /dev/null), and both outputs captured separately. The error, which carries
+// StartFailure and the errno as its code, is only for a program that could not be started; any exit
+// status is output.
 base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
                                         const ProcessOptions& options = {});
 

@@ -38,8 +38,8 @@ struct SpawnSetup {
 std::vector<std::string> ChildEnvironment(const ProcessOptions& options) {
   const std::vector<std::string>& extra = options.extra_env;
   std::vector<std::string> env;
-  for (char** entry = options.inherit_env ? environ : nullptr; entry != nullptr && *entry != nullptr;
-       ++entry) {
+  for (char** entry = options.inherit_env ? environ : nullptr;
+       entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view var(*entry);
     const std::string_view name = var.substr(0, var.find('='));
     bool overridden = false;
@@ -66,8 +66,8 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
 
 base::Error StartError(const std::string& program, int err) {
   const std::error_code code(err, std::generic_category());
-  auto failure = base::Error::WithPayload("start " + program + ": " + code.message(),
-                                          StartFailure{program});
+  auto failure =
+      base::Error::WithPayload("start " + program + ": " + code.message(), StartFailure{program});
   // Keep the errno reachable too, beside the payload.
   return base::Error::WithCauses(failure.message(),
                                  {failure, base::Error::FromCode(failure.message(), code)});
@@ -206,8 +206,7 @@ base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
   return output;
 }
 
-base::Result<int> RunAttached(const std::vector<std::string>& argv,
-                              const ProcessOptions& options) {
+base::Result<int> RunAttached(const std::vector<std::string>& argv, const ProcessOptions& options) {
   SpawnSetup setup;
   // The child gets the default dispositions, while this process ignores the terminal's
   // interrupt and quit keys until the child is done, as system(3) does.
@@ -224,8 +223,8 @@ base::Result<int> RunAttached(const std::vector<std::string>& argv,
   ::sigaction(SIGINT, &ignore, &old_int);
   ::sigaction(SIGQUIT, &ignore, &old_quit);
   auto pid = Spawn(argv, options, setup);
-  base::Result<int> result = pid ? base::Result<int>(WaitExitCode(*pid))
-                                 : base::Result<int>(pid.error());
+  base::Result<int> result =
+      pid ? base::Result<int>(WaitExitCode(*pid)) : base::Result<int>(pid.error());
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGQUIT, &old_quit, nullptr);
   return result;

@@ -19,8 +19,16 @@ TEST(CommandLine, ArgumentRuleMessagesAreErrorBlocksWithoutUsage) {
     std::string message;
   } cases[] = {
       {{"frobnicate"}, "unknown command \"frobnicate\" for \"tavrin\""},
-      {{"nte"}, "unknown command \"nte\" for \"tavrin\"\n\nDid you mean this?\n\tnote\n"},
-      {{"lst"}, "unknown command \"lst\" for \"tavrin\"\n\nDid you mean this?\n\tlist\n"},
+      // A message of several lines is styled line by line: tabs become four spaces and the
+      // shorter lines are padded to the longest, including the empty line after the last break.
+      {{"nte"},
+       "unknown command \"nte\" for \"tavrin\"\n" + std::string(34, ' ') +
+           "\nDid you mean this?                \n    note                          \n" +
+           std::string(34, ' ')},
+      {{"blok"},
+       "unknown command \"blok\" for \"tavrin\"\n" + std::string(35, ' ') +
+           "\nDid you mean this?                 \n    block                          \n" +
+           std::string(35, ' ')},
       {{"status", "extra"}, "unknown command \"extra\" for \"tavrin status\""},
       {{"close", "now", "please"}, "unknown command \"now\" for \"tavrin close\""},
       {{"todo", "list", "x"}, "unknown command \"x\" for \"tavrin todo list\""},
@@ -119,10 +127,14 @@ TEST(CommandLine, HelpPagesLineForLine) {
     std::vector<std::string> args;
     const char* page;
   } cases[] = {
-      {{"--help"}, kRootHelp},        {{"-h"}, kRootHelp},
-      {{"help"}, kRootHelp},          {{"todo"}, kTodoHelp},
-      {{"todo", "--help"}, kTodoHelp}, {{"help", "todo"}, kTodoHelp},
-      {{"status", "--help"}, kStatusHelp}, {{"help", "status"}, kStatusHelp},
+      {{"--help"}, kRootHelp},
+      {{"-h"}, kRootHelp},
+      {{"help"}, kRootHelp},
+      {{"todo"}, kTodoHelp},
+      {{"todo", "--help"}, kTodoHelp},
+      {{"help", "todo"}, kTodoHelp},
+      {{"status", "--help"}, kStatusHelp},
+      {{"help", "status"}, kStatusHelp},
       {{"status", "-h"}, kStatusHelp},
   };
   Tavrin tavrin;
@@ -199,6 +211,31 @@ TEST(CommandLine, ZshAndFishCompletionScriptsParse) {
     EXPECT_EQ(check->exit_code, 0) << shell << ": " << check->err;
     EXPECT_NE(script.out.find("note"), std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+TEST(CommandLine, BareCommandOutsideARepositoryPrintsTheErrorBlock) {
+  Tavrin tavrin;
+  testsupport::TempDir dir;
+  const RunResult run = tavrin.Run({}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "Error\n  you are not inside a git repository. Run tavrin from the root of a git repo "
+            "to use .tavrin/sessions/.\n");
+}
+
+TEST(CommandLine, CommandsNotBuiltYetSayAndFail) {
+  Tavrin tavrin;
+  testsupport::TempRepo repo;
+  const RunResult run = tavrin.Run({"todo", "add", "-m", "x"}, repo.root());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Error\n  tavrin todo add is not implemented yet\n");
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+#include "base/time.h"
+#include "style/style.h"
+
+namespace cli {
+
+struct Env;
+
+// The full-screen terminal UI started by the bare command; replaceable so tests and later wiring
+// can stand in for it.
+using Launcher = std::function<base::Status(Env&)>;
+
+// The default launcher until the terminal UI exists: always the error "the terminal UI is not
+// implemented yet".
+base::Status defaultLaunchTUI(Env& env);
+
+// Everything a command may reach of the outside world. Handlers get it explicitly, so a test runs
+// a command with string streams, a fixed clock and a pinned colour profile.
+struct Env {
+  Env(std::ostream& out_stream, std::ostream& err_stream, std::istream& in_stream)
+      : out(out_stream), err(err_stream), in(in_stream) {}
+
+  std::ostream& out;
+  std::ostream& err;
+  std::istream& in;
+  base::Clock clock = base::SystemNow;
+  style::EnvLookup getenv = [](std::string_view) { return std::string(); };
+  std::string cwd;
+  style::ColorProfile out_profile = style::ColorProfile::kNoColor;
+  style::ColorProfile err_profile = style::ColorProfile::kNoColor;
+  Launcher launchTUI = defaultLaunchTUI;
+};
+
+// The Env of this process: the standard streams, the system clock, the real environment, the
+// current directory (empty if it cannot be read) and colour profiles detected per stream.
+Env NewProcessEnv();
+
+// Writes text to env.out and flushes it; the error "write output: <reason>" when the stream fails.
+base::Status WriteOut(Env& env, std::string_view text);
+
+}  // namespace cli

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "style/style.h"
+
+namespace cli {
+
+// One role of the command-line palette bound to the colour profile of the stream it goes to.
+class Paint {
+ public:
+  Paint(style::Style style, style::ColorProfile profile) : style_(style), profile_(profile) {}
+
+  // text rendered in this role's style for the bound profile.
+  std::string operator()(std::string_view text) const { return style_.Render(text, profile_); }
+
+ private:
+  style::Style style_;
+  style::ColorProfile profile_;
+};
+
+// Every style of command-line output, one per role even where two look alike, built once for a
+// stream's colour profile.
+struct Palette {
+  explicit Palette(style::ColorProfile profile);
+
+  Paint cliTitleStyle;
+  Paint cliLabelStyle;
+  Paint cliMutedStyle;
+  Paint cliHelpGroupStyle;
+  Paint cliValueStyle;
+  Paint cliActiveStyle;
+  Paint cliClosedStyle;
+  Paint cliBlockerStyle;
+  Paint cliBlockerTextStyle;
+  Paint cliTodoHeadingStyle;
+  Paint cliTodoGroupStyle;
+  Paint cliTodoOpenMarkStyle;
+  Paint cliTodoDoneMarkStyle;
+  Paint cliTodoDoneTextStyle;
+  Paint cliErrorTitleStyle;
+  Paint cliHintStyle;
+  Paint cliWarningStyle;
+};
+
+}  // namespace cli

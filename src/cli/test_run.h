@@ -1,0 +1,40 @@
+#pragma once
+
+// Test helper: runs a command line through Execute with string streams and a pinned profile.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_error.h"
+#include "cli/env.h"
+#include "cli/execute.h"
+
+namespace cli {
+
+struct CapturedRun {
+  base::Status status;
+  std::string out;
+  // The error block the program entry would print, empty on success.
+  std::string error_block;
+};
+
+inline CapturedRun RunCLI(const std::vector<std::string>& args,
+                          style::ColorProfile profile = style::ColorProfile::kNoColor,
+                          Launcher launcher = nullptr) {
+  std::ostringstream out;
+  std::ostringstream err;
+  std::istringstream in;
+  Env env(out, err, in);
+  env.out_profile = profile;
+  env.err_profile = profile;
+  if (launcher) {
+    env.launchTUI = std::move(launcher);
+  }
+  CapturedRun run{Execute(args, env), "", ""};
+  run.out = out.str();
+  run.error_block = renderCLIError(Palette(profile), run.status);
+  return run;
+}
+
+}  // namespace cli
