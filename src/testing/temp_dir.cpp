@@ -35,7 +35,7 @@ std::string TempDir::Join(const std::string& relative) const {
 }
 
 std::string TempDir::WriteFile(const std::string& relative, const std::string& content) const {
-  const std::string path = Join(relative);
+  std::string path = Join(relative);
   const std::string parent = std::filesystem::path(path).parent_path().string();
   if (auto made = platform::CreateDirectories(parent); !made) {
     ADD_FAILURE() << made.error().message();
