@@ -4,7 +4,9 @@
 #include <yaml-cpp/yaml.h>
 
 #include <exception>
+#include <optional>
 
+#include "base/strings.h"
 #include "base/yaml_scalar.h"
 
 namespace session {
@@ -94,6 +96,51 @@ base::Result<Session> DecodeNode(const YAML::Node& root) {
   return session;
 }
 
+// The front matter exactly as EncodeFrontMatter writes it: known keys, each once, with plain
+// values that YamlScalar would write unchanged. Reading that common case directly spares a full
+// YAML parse per session file, which dominated listing a repository's sessions; anything else
+// gives nullopt and goes through yaml-cpp.
+std::optional<Session> DecodeOwnFrontMatter(std::string_view yaml) {
+  if (!yaml.ends_with('\n')) {
+    return std::nullopt;
+  }
+  yaml.remove_suffix(1);
+  Session session;
+  unsigned seen = 0;
+  for (const std::string_view line : base::Split(yaml, "\n")) {
+    const size_t colon = line.find(": ");
+    if (colon == std::string_view::npos) {
+      return std::nullopt;
+    }
+    const std::string_view key = line.substr(0, colon);
+    const std::string_view value = line.substr(colon + 2);
+    static constexpr std::string_view kKeys[] = {"id",      "author", "email",
+                                                 "started", "branch", "status"};
+    std::string* fields[] = {&session.ID, &session.Author, &session.Email,
+                             nullptr,     &session.Branch, &session.Status};
+    size_t index = 0;
+    while (index < std::size(kKeys) && kKeys[index] != key) {
+      ++index;
+    }
+    if (index == std::size(kKeys) || (seen & (1U << index)) != 0) {
+      return std::nullopt;
+    }
+    seen |= 1U << index;
+    if (fields[index] == nullptr) {
+      base::Result<base::TimePoint> started = base::ParseRFC3339(value);
+      if (!started) {
+        return std::nullopt;
+      }
+      session.Started = *started;
+    } else if (!value.empty() && FrontMatterScalar(value) == value) {
+      *fields[index] = std::string(value);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return session;
+}
+
 }  // namespace
 
 std::string EncodeFrontMatter(const Session& session) {
@@ -112,6 +159,9 @@ std::string EncodeFrontMatter(const Session& session) {
 }
 
 base::Result<Session> DecodeFrontMatter(std::string_view yaml) {
+  if (std::optional<Session> own = DecodeOwnFrontMatter(yaml)) {
+    return *own;
+  }
   // yaml-cpp reports malformed input by throwing; this is the one place its exceptions stop.
   try {
     return DecodeNode(YAML::Load(std::string(yaml)));

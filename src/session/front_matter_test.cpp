@@ -137,6 +137,39 @@ TEST(FrontMatter, ValuesThatWouldChangeTypeAreQuoted) {
             "branch: \"line\\nbreak\"\nstatus: active\n");
 }
 
+// Front matters are usually read without a YAML parser when they look exactly as written; this
+// shows the result is always what the YAML reader makes of the same text.
+TEST(FrontMatter, DecodingAgreesWithTheYamlReader) {
+  std::vector<std::string> texts;
+  for (const std::string& value : TrickyValues()) {
+    texts.push_back(EncodeFrontMatter(
+        Session{"s1", value, value, At("2025-03-14T09:30:15.5Z"), value, "active"}));
+  }
+  for (const char* text :
+       {"id: s1\nauthor: Ada # a comment\nstatus: active\n", "id: s1\nauthor:  two spaces\n",
+        "id: s1\nauthor: 'single'\n", "author: x\r\n", "extra: [1, 2]\nid: s1\n",
+        "id: s1\n\nbranch: main\n", "author: null\n",
+        "started: 2025-03-14T09:30:15+02:00\nid: s1\n", "branch: main"}) {
+    texts.emplace_back(text);
+  }
+  for (const std::string& text : texts) {
+    base::Result<Session> session = DecodeFrontMatter(text);
+    ASSERT_TRUE(session) << text << session.error().message();
+    const YAML::Node node = YAML::Load(text);
+    const auto text_of = [&](const char* key) {
+      return node[key] && !node[key].IsNull() ? node[key].Scalar() : std::string();
+    };
+    EXPECT_EQ(session->ID, text_of("id")) << text;
+    EXPECT_EQ(session->Author, text_of("author")) << text;
+    EXPECT_EQ(session->Email, text_of("email")) << text;
+    EXPECT_EQ(session->Branch, text_of("branch")) << text;
+    if (!text_of("started").empty()) {
+      EXPECT_EQ(base::FormatRFC3339(session->Started),
+                base::FormatRFC3339(base::ParseRFC3339(text_of("started")).value()));
+    }
+  }
+}
+
 TEST(FrontMatter, DecodingAnEmptyFrontMatterGivesAnEmptySession) {
   for (const char* yaml : {"", "\n", "# only a comment\n", "~\n"}) {
     base::Result<Session> session = DecodeFrontMatter(yaml);
