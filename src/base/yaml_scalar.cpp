@@ -6,6 +6,8 @@
 #include <array>
 #include <cctype>
 
+#include "base/strings.h"
+
 namespace base {
 
 namespace {
@@ -79,6 +81,50 @@ bool HasOnlyPlainCharacters(std::string_view text) {
       return false;
     }
     pos += rune.length;
+  }
+  return true;
+}
+
+// Whether every character can stand in a literal block as itself: valid UTF-8 without a control
+// character other than line feed and tab, and without a character that needs an escape.
+bool HasOnlyLiteralCharacters(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const Rune rune = DecodeRune(text, pos);
+    const bool allowed_control = rune.code == '\n' || rune.code == '\t';
+    if (rune.length == 0 || (rune.code < 0x20 && !allowed_control) || rune.code == 0x7F ||
+        NeedsUnicodeEscape(rune.code)) {
+      return false;
+    }
+    pos += rune.length;
+  }
+  return true;
+}
+
+bool IsBlankOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Whether a literal block reads back as body, the text without its trailing line feeds.
+bool FitsLiteralBlock(std::string_view body) {
+  if (body.empty() || !HasOnlyLiteralCharacters(body)) {
+    return false;
+  }
+  bool seen_content = false;
+  for (const std::string_view line : Split(body, "\n")) {
+    if (line.empty()) {
+      continue;
+    }
+    // A reader takes the block's indentation from its first non-empty line, so leading white
+    // space there would be read as indentation and lost.
+    if (!seen_content && IsBlankOrTab(line.front())) {
+      return false;
+    }
+    seen_content = true;
+    // Trailing white space is content in a literal block, but editors and some emitters strip
+    // it, and a line of only blanks can be taken for an empty line.
+    if (IsBlankOrTab(line.back())) {
+      return false;
+    }
   }
   return true;
 }
@@ -204,6 +250,30 @@ std::string YamlDoubleQuoted(std::string_view text) {
     }
   }
   out += '"';
+  return out;
+}
+
+std::string YamlLiteralBlock(std::string_view text, int indent) {
+  const std::string_view body = TrimTrailingNewlines(text);
+  if (!FitsLiteralBlock(body)) {
+    return YamlDoubleQuoted(text);
+  }
+  // The chomping indicator restores the trailing line feeds: "-" strips them all, none keeps
+  // one, "+" keeps every one, written as empty lines after the content.
+  const size_t trailing = text.size() - body.size();
+  std::string out = trailing == 0 ? "|-" : (trailing == 1 ? "|" : "|+");
+  // Content at column 0 would end the block at once and could read as a document marker.
+  const std::string pad(static_cast<size_t>(std::max(indent, 1)), ' ');
+  for (const std::string_view line : Split(body, "\n")) {
+    out += '\n';
+    if (!line.empty()) {
+      out += pad;
+      out += line;
+    }
+  }
+  if (trailing > 1) {
+    out.append(trailing - 1, '\n');
+  }
   return out;
 }
 

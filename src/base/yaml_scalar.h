@@ -13,4 +13,12 @@ std::string YamlScalar(std::string_view text);
 // control characters and the characters YAML takes for line breaks or byte-order marks.
 std::string YamlDoubleQuoted(std::string_view text);
 
+// The text as a literal block scalar ("|-", "|" or "|+" by its trailing line feeds) whose lines
+// are indented by indent spaces (at least one), to follow "key: " on a line indented by less.
+// The result has no final line feed: the caller ends the line as after any other scalar. A text
+// a literal block cannot hold exactly (no line that is not empty, a first non-empty line opening
+// with a blank or tab, a line ending in one, a control character other than tab, an invalid or
+// escaped character) is given as YamlDoubleQuoted instead.
+std::string YamlLiteralBlock(std::string_view text, int indent);
+
 }  // namespace base

@@ -109,5 +109,51 @@ TEST(YamlScalar, QuotesInvalidUtf8WithoutChangingItsBytes) {
   EXPECT_EQ(YamlScalar("bad\xff"), "\"bad\xff\"");
 }
 
+TEST(YamlLiteralBlock, ChoosesTheChompingThatRestoresTrailingLineFeeds) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"one\ntwo", "|-\n  one\n  two"},
+      {"one\ntwo\n", "|\n  one\n  two"},
+      {"one\ntwo\n\n\n", "|+\n  one\n  two\n\n"},
+      {"single", "|-\n  single"},
+      // Empty lines stay empty, leading ones included; later lines keep their own indentation.
+      {"\n\nfirst\n\n  indented\n\tand tab", "|-\n\n\n  first\n\n    indented\n  \tand tab"},
+      // Text that would be syntax anywhere else is plain content inside the block.
+      {"- x\n#y\na: b\n---\n\"q\" 'q' \\", "|-\n  - x\n  #y\n  a: b\n  ---\n  \"q\" 'q' \\"},
+      {"über\n日本", "|-\n  über\n  日本"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(YamlLiteralBlock(c.in, 2), c.out) << c.in;
+  }
+  EXPECT_EQ(YamlLiteralBlock("a\nb", 4), "|-\n    a\n    b");
+  EXPECT_EQ(YamlLiteralBlock("a\nb", 0), "|-\n a\n b");
+}
+
+TEST(YamlLiteralBlock, FallsBackToDoubleQuotedWhenABlockCannotHoldTheText) {
+  const struct {
+    std::string in;
+    const char* out;
+  } cases[] = {
+      {"", "\"\""},
+      {"\n\n", "\"\\n\\n\""},
+      {" lead\nx", "\" lead\\nx\""},
+      {"\n  lead", "\"\\n  lead\""},
+      {"\tlead\nx", "\"\\tlead\\nx\""},
+      {"trail \nx", "\"trail \\nx\""},
+      {"x\ntrail\t", "\"x\\ntrail\\t\""},
+      {"x\n   \ny", "\"x\\n   \\ny\""},
+      {"crlf\r\nx", "\"crlf\\r\\nx\""},
+      {std::string("nul\0\nx", 6), "\"nul\\0\\nx\""},
+      {"bell\a\nx", "\"bell\\x07\\nx\""},
+      {"line\u2028sep\nx", "\"line\\u2028sep\\nx\""},
+      {"bad\xff\nx", "\"bad\xff\\nx\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(YamlLiteralBlock(c.in, 2), c.out) << c.in;
+  }
+}
+
 }  // namespace
 }  // namespace base

@@ -101,6 +101,18 @@ std::string FormatEventHeading(std::string_view type, base::TimePoint time) {
   return fmt::format("\n## {} - {} UTC\n", type, base::FormatUTC(time, "%Y-%m-%d %H:%M"));
 }
 
+namespace {
+
+// True for a heading preceded by any number of spaces. Escaping adds a space to all of these, not
+// only to bare headings, so that reading can take exactly one space off any of them and give back
+// a line that began with spaces unchanged.
+bool IsHeadingBelowSpaces(std::string_view line) {
+  const size_t first = line.find_first_not_of(' ');
+  return first != std::string_view::npos && ParseEventHeading(line.substr(first)).has_value();
+}
+
+}  // namespace
+
 std::string EscapeEventHeadings(std::string_view body) {
   std::string out;
   out.reserve(body.size());
@@ -110,12 +122,19 @@ std::string EscapeEventHeadings(std::string_view body) {
       out += '\n';
     }
     first = false;
-    if (ParseEventHeading(line)) {
+    if (IsHeadingBelowSpaces(line)) {
       out += ' ';
     }
     out += line;
   }
   return out;
+}
+
+std::string_view UnescapeEventHeading(std::string_view line) {
+  if (line.starts_with(' ') && IsHeadingBelowSpaces(line)) {
+    return line.substr(1);
+  }
+  return line;
 }
 
 }  // namespace session

@@ -24,8 +24,13 @@ std::optional<EventHeading> ParseEventHeading(std::string_view line);
 // time truncated to the minute.
 std::string FormatEventHeading(std::string_view type, base::TimePoint time);
 
-// The body with every line that ParseEventHeading would take for a heading given one leading
-// space, so that text pasted into a note can never start an event of its own.
+// The body with every line that ParseEventHeading would take for a heading, also after leading
+// spaces, given one more leading space, so that text pasted into a note can never start an event
+// of its own and UnescapeEventHeading can restore every such line exactly.
 std::string EscapeEventHeadings(std::string_view body);
+
+// The body line as it was before EscapeEventHeadings: a line of spaces followed by an event
+// heading loses one space; every other line is returned unchanged.
+std::string_view UnescapeEventHeading(std::string_view line);
 
 }  // namespace session

@@ -70,12 +70,21 @@ TEST(EventHeading, FormatsTheTimeToTheMinuteAndParsesBack) {
   EXPECT_EQ(heading->time, At("2025-03-14T09:05:00Z"));
 }
 
-TEST(EventHeading, EscapeIndentsExactlyTheHeadingLines) {
+TEST(EventHeading, EscapeIndentsHeadingLinesAndIndentedHeadingLines) {
   EXPECT_EQ(EscapeEventHeadings("before\n## Stop\n## Note - 2025-03-14 09:05 UTC\n## Stopwatch\n"
                                 "## Stop\r\n  ## Note\nafter"),
             "before\n ## Stop\n ## Note - 2025-03-14 09:05 UTC\n## Stopwatch\n ## Stop\r\n"
-            "  ## Note\nafter");
+            "   ## Note\nafter");
   EXPECT_EQ(EscapeEventHeadings("plain text"), "plain text");
+}
+
+TEST(EventHeading, UnescapeUndoesTheEscapeOfEachLine) {
+  for (const std::string_view line : {"## Stop", "## Note - 2025-03-14 9:05 UTC", "## Stopwatch",
+                                      " ## Stop", "  ## Note", "text", ""}) {
+    EXPECT_EQ(UnescapeEventHeading(EscapeEventHeadings(line)), line) << line;
+  }
+  EXPECT_EQ(UnescapeEventHeading(" ## Stopwatch"), " ## Stopwatch");
+  EXPECT_EQ(UnescapeEventHeading("  ## Stop"), " ## Stop");
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+// Every todo operation loads and validates the whole file, and every change rewrites it under
+// the data directory's lock with a flushed temp file; these benchmarks show both costs on a
+// 10,000-item list, next to the pure decode and encode they contain.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <chrono>
+
+#include "platform/dirs.h"
+#include "platform/files.h"
+#include "todo/store.h"
+#include "todo/todo_file.h"
+
+namespace {
+
+constexpr int kItems = 10'000;
+
+// Items of ordinary length, a tenth done and a tenth with a second line, spread over sessions.
+std::vector<todo::Item> MakeItems(int count) {
+  std::vector<todo::Item> items;
+  const base::TimePoint start{std::chrono::seconds(1'700'000'000)};
+  for (int i = 0; i < count; ++i) {
+    todo::Item item;
+    item.ID = fmt::format("{:016x}", 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(i + 1));
+    item.Text = fmt::format("Follow up on the review comment number {} about error handling", i);
+    if (i % 10 == 3) {
+      item.Text += "\nwith a second line of detail";
+    }
+    item.Status = i % 10 == 7 ? todo::Status::Done() : todo::Status::Open();
+    item.CreatedAt = start + std::chrono::milliseconds(1'234'567LL * i);
+    item.UpdatedAt = item.CreatedAt;
+    if (item.IsDone()) {
+      item.Completed = item.CreatedAt + std::chrono::hours(1);
+      item.UpdatedAt = *item.Completed;
+    }
+    item.SessionID = fmt::format("session-{}", i / 50);
+    item.Branch = "main";
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+// A repository root whose todo file holds kItems items.
+class TodoFixture {
+ public:
+  TodoFixture() : items_(MakeItems(kItems)) {
+    root_ = platform::MakePrivateTempDir("tavrin-bench-").value();
+    (void)platform::CreateDirectories(root_ + "/.tavrin");
+    (void)platform::AtomicReplace(root_ + "/.tavrin/todos.md", todo::EncodeTodoFile(items_));
+    store_ = todo::NewStore(root_).value();
+  }
+  ~TodoFixture() { (void)platform::RemoveAll(root_); }
+  TodoFixture(const TodoFixture&) = delete;
+  TodoFixture& operator=(const TodoFixture&) = delete;
+
+  const todo::Store& store() const { return store_; }
+  const std::vector<todo::Item>& items() const { return items_; }
+
+ private:
+  std::vector<todo::Item> items_;
+  std::string root_;
+  todo::Store store_;
+};
+
+void BM_Load(benchmark::State& state) {
+  const TodoFixture fixture;
+  for (auto _ : state) {
+    auto items = fixture.store().Load();
+    if (!items) {
+      state.SkipWithError(items.error().message().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(items->size());
+  }
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond);
+
+// One change: lock, load, edit one item, encode and atomically replace the file.
+void BM_UpdateText(benchmark::State& state) {
+  const TodoFixture fixture;
+  const std::string id = fixture.items().front().ID;
+  int round = 0;
+  for (auto _ : state) {
+    base::Status status = fixture.store().UpdateText(id, fmt::format("Edited text {}", ++round));
+    if (!status) {
+      state.SkipWithError(status.error().message().c_str());
+      return;
+    }
+  }
+}
+BENCHMARK(BM_UpdateText)->Unit(benchmark::kMillisecond);
+
+void BM_Decode(benchmark::State& state) {
+  const std::string text = todo::EncodeTodoFile(MakeItems(kItems));
+  for (auto _ : state) {
+    auto items = todo::DecodeTodoFile(text);
+    benchmark::DoNotOptimize(items.has_value());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+
+void BM_Encode(benchmark::State& state) {
+  const std::vector<todo::Item> items = MakeItems(kItems);
+  for (auto _ : state) {
+    std::string text = todo::EncodeTodoFile(items);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_Encode)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,216 @@
+#include "todo/store.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+
+#include "base/strings.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "todo/todo_file.h"
+
+namespace todo {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Attempts nextID makes before giving up on a generator that keeps repeating itself.
+constexpr int kMaxIDAttempts = 100;
+
+base::Error FileSystemError(std::string_view verb, const std::string& path,
+                            const std::error_code& code) {
+  return base::Error::FromCode(fmt::format("{} {}: {}", verb, path, code.message()), code);
+}
+
+// Makes sure the data directory exists, creating it and its missing parents.
+base::Status ensureDir(const std::string& dir) {
+  std::error_code code;
+  const fs::file_status status = fs::status(dir, code);
+  if (status.type() == fs::file_type::not_found) {
+    if (base::Status made = platform::CreateDirectories(dir, 0755); !made) {
+      return base::Wrap(made.error(), fmt::format("todo.Store: create {}", dir));
+    }
+    return {};
+  }
+  if (code) {
+    return base::Wrap(base::Error::FromCode(code.message(), code),
+                      fmt::format("todo.Store: stat {}", dir));
+  }
+  if (!fs::is_directory(status)) {
+    return base::Error(fmt::format("todo.Store: {} exists and is not a directory", dir));
+  }
+  return {};
+}
+
+// Replaces the todo file with the list. The replacement is a flushed temp file beside it renamed
+// over it, so a failed write leaves the previous file whole.
+base::Status writeFile(const std::string& path, const std::vector<Item>& items) {
+  base::Status written = platform::AtomicReplace(path, EncodeTodoFile(items), 0644);
+  if (written) {
+    return {};
+  }
+  // The platform names the failed step first ("rename <temp>: ..."); only the rename is told
+  // apart, every earlier step concerns the temp file.
+  const bool renaming = written.error().message().starts_with("rename ");
+  return base::Wrap(written.error(),
+                    renaming ? "todo.Store.writeFile: rename" : "todo.Store.writeFile: write temp");
+}
+
+// Orders by creation time, then by ID byte-wise, so that the order does not depend on the file.
+void sortItems(std::vector<Item>& items) {
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.CreatedAt != b.CreatedAt) {
+      return a.CreatedAt < b.CreatedAt;
+    }
+    return a.ID < b.ID;
+  });
+}
+
+}  // namespace
+
+base::Result<std::string> randomID() {
+  base::Result<std::string> bytes = platform::SecureRandomBytes(8);
+  if (!bytes) {
+    return base::Wrap(bytes.error(), "todo.Store.randomID");
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id;
+  for (const char c : *bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    id += kHex[byte >> 4];
+    id += kHex[byte & 0x0F];
+  }
+  return id;
+}
+
+base::Result<Store> NewStore(std::string_view root, base::Clock now, IDGenerator new_id) {
+  if (base::IsBlank(root)) {
+    return base::Error("todo.NewStore: root is empty");
+  }
+  std::error_code code;
+  const fs::path absolute = fs::absolute(fs::path(root), code);
+  if (code) {
+    return base::Wrap(FileSystemError("resolve", std::string(root), code),
+                      "todo.NewStore: resolve root");
+  }
+  std::string clean = absolute.lexically_normal().string();
+  if (clean.size() > 1 && clean.back() == '/') {
+    clean.pop_back();
+  }
+  const fs::file_status status = fs::status(clean, code);
+  if (code) {
+    return base::Wrap(FileSystemError("stat", clean, code), "todo.NewStore: inspect root");
+  }
+  if (!fs::is_directory(status)) {
+    return base::Error(fmt::format("todo.NewStore: root is not a directory: {}", clean));
+  }
+  // Calling an empty clock would throw; the system clock is the only sensible stand-in.
+  if (!now) {
+    now = base::SystemNow;
+  }
+  return Store(std::move(clean), std::move(now), std::move(new_id));
+}
+
+base::Result<std::string> Store::dataDir() const {
+  if (base::IsBlank(root_)) {
+    return base::Error("todo.Store: root is empty");
+  }
+  return (fs::path(root_) / ".tavrin").string();
+}
+
+base::Result<std::string> Store::logPath() const {
+  base::Result<std::string> dir = dataDir();
+  if (!dir) {
+    return dir.error();
+  }
+  return (fs::path(*dir) / "todos.md").string();
+}
+
+base::Result<std::vector<Item>> Store::Load() const {
+  base::Result<std::string> path = logPath();
+  if (!path) {
+    return path.error();
+  }
+  base::Result<std::string> content = platform::ReadFile(*path);
+  if (!content) {
+    if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
+      return std::vector<Item>();
+    }
+    return base::Wrap(content.error(), "todo.Store.Load: read file");
+  }
+  base::Result<std::vector<Item>> items = DecodeTodoFile(*content);
+  if (!items) {
+    return base::Wrap(items.error(), "todo.Store.Load: parse");
+  }
+  for (size_t i = 0; i < items->size(); ++i) {
+    if (base::Status valid = (*items)[i].Validate(); !valid) {
+      return base::Wrap(valid.error(), fmt::format("todo.Store.Load: item {}", i));
+    }
+  }
+  sortItems(*items);
+  return items;
+}
+
+base::Result<std::vector<Item>> Store::List(const Filter& filter) const {
+  base::Result<std::vector<Item>> items = Load();
+  if (!items) {
+    return items.error();
+  }
+  std::erase_if(*items, [&filter](const Item& item) { return !filter.Matches(item); });
+  return items;
+}
+
+base::Status Store::update(const Change& change) const {
+  base::Result<std::string> dir = dataDir();
+  if (!dir) {
+    return dir.error();
+  }
+  if (base::Status made = ensureDir(*dir); !made) {
+    return made;
+  }
+  // Without the lock two processes could both load the same list and the later rename would
+  // drop the other's change; flock is released by the kernel even if this process dies.
+  base::Result<platform::DirectoryLock> lock = platform::DirectoryLock::Acquire(*dir);
+  if (!lock) {
+    return base::Wrap(lock.error(), "todo.Store");
+  }
+  base::Result<std::vector<Item>> items = Load();
+  if (!items) {
+    return items.error();
+  }
+  base::Result<bool> changed = change(*items);
+  if (!changed) {
+    return changed.error();
+  }
+  if (!*changed) {
+    return {};
+  }
+  return writeFile((fs::path(*dir) / "todos.md").string(), *items);
+}
+
+base::Result<std::string> Store::nextID(const std::vector<Item>& items) const {
+  if (!new_id_) {
+    return base::Error("todo.Store.nextID: id generator is nil");
+  }
+  std::unordered_set<std::string_view> taken;
+  for (const Item& item : items) {
+    taken.insert(item.ID);
+  }
+  for (int attempt = 0; attempt < kMaxIDAttempts; ++attempt) {
+    base::Result<std::string> id = new_id_();
+    if (!id) {
+      return id.error();
+    }
+    const std::string_view trimmed = base::TrimSpace(*id);
+    if (!trimmed.empty() && !taken.contains(trimmed)) {
+      return std::string(trimmed);
+    }
+  }
+  return base::Error("todo.Store.nextID: could not generate a unique todo id");
+}
+
+}  // namespace todo

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "base/time.h"
+#include "todo/todo.h"
+
+namespace todo {
+
+// A source of fresh todo IDs; an error stops the operation that asked.
+using IDGenerator = std::function<base::Result<std::string>()>;
+
+// 16 lower-case hexadecimal digits from 8 secure random bytes; fails with
+// "todo.Store.randomID: %w" when the random source does.
+base::Result<std::string> randomID();
+
+// The repository's todo list in <root>/.tavrin/todos.md. Keeps nothing between calls but its
+// root, clock and ID generator: every operation reads the file afresh. Every change is one
+// load–change–write cycle under an exclusive lock on <root>/.tavrin, ending in an atomic
+// replacement of the file, so concurrent changes from several processes are all kept and a
+// reader never sees a partly written file.
+class Store {
+ public:
+  // A store without a root, on which every file operation fails with "todo.Store: root is
+  // empty".
+  Store() = default;
+
+  // The absolute repository root given to NewStore.
+  const std::string& Root() const { return root_; }
+
+  // Every item, validated, ordered by created_at and then ID; a missing file is an empty list
+  // and creates nothing. Fails with "todo.Store.Load: read file: %w", "todo.Store.Load: parse:
+  // %w" or "todo.Store.Load: item %d: %w" (the first invalid item's position in the file).
+  base::Result<std::vector<Item>> Load() const;
+
+  // The items of Load that the filter matches, in the same order.
+  base::Result<std::vector<Item>> List(const Filter& filter) const;
+
+  // Appends an open item with the trimmed text, session ID and branch, a fresh ID and the
+  // current time, and returns it as stored. Fails with "todo.Store.Add: text is empty" before
+  // reading anything, or with the errors of loading, ID generation and writing.
+  base::Result<Item> Add(std::string_view text, std::string_view session_id,
+                         std::string_view branch) const;
+
+  // Replaces the text of an open item with the trimmed text. Fails with
+  // "todo.Store.UpdateText: id is empty", "... todo %q not found", "... text is empty" or
+  // "... todo %q is done", writing nothing.
+  base::Status UpdateText(std::string_view id, std::string_view text) const;
+
+  // Marks an open item done; fails with "todo.Store.Complete: todo %q is already done", "... not
+  // found" or "... id is empty", writing nothing.
+  base::Status Complete(std::string_view id) const;
+
+  // Marks a done item open; fails with "todo.Store.Reopen: todo %q is already open", "... not
+  // found" or "... id is empty", writing nothing.
+  base::Status Reopen(std::string_view id) const;
+
+  // Removes one item; fails with "todo.Store.Delete: id is empty" or "todo.Store.Delete: todo
+  // %q not found".
+  base::Status Delete(std::string_view id) const;
+
+  // Removes every done item and returns how many; writes nothing when there is none.
+  base::Result<int> PruneCompleted() const;
+
+  // Clears the session and branch of the session's open items and returns how many changed;
+  // writes nothing when none did. Fails with "todo.Store.ClearSessionAttribution: sessionID is
+  // empty" for a blank ID.
+  base::Result<int> ClearSessionAttribution(std::string_view session_id) const;
+
+ private:
+  friend base::Result<Store> NewStore(std::string_view root, base::Clock now, IDGenerator new_id);
+  Store(std::string root, base::Clock now, IDGenerator new_id)
+      : root_(std::move(root)), now_(std::move(now)), new_id_(std::move(new_id)) {}
+
+  // Edits the loaded list; true when the list changed and must be written.
+  using Change = std::function<base::Result<bool>(std::vector<Item>&)>;
+
+  base::Result<std::string> dataDir() const;
+  base::Result<std::string> logPath() const;
+  base::Status update(const Change& change) const;
+  base::Status mutate(std::string_view op, std::string_view id,
+                      const std::function<base::Status(Item&)>& change) const;
+  base::Result<std::string> nextID(const std::vector<Item>& items) const;
+
+  std::string root_;
+  base::Clock now_ = base::SystemNow;
+  IDGenerator new_id_ = randomID;
+};
+
+// A store for the existing directory root, made absolute and clean, with the clock stamping
+// changes (the system clock when empty) and new_id naming new items. Fails with
+// "todo.NewStore: root is empty", "todo.NewStore: resolve root: %w", "todo.NewStore: inspect
+// root: %w" or "todo.NewStore: root is not a directory: %s". Creates nothing.
+base::Result<Store> NewStore(std::string_view root, base::Clock now = base::SystemNow,
+                             IDGenerator new_id = randomID);
+
+}  // namespace todo

@@ -1,0 +1,161 @@
+// The operations that change the list, each one locked load–change–write cycle (Store::update).
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "base/strings.h"
+#include "todo/store.h"
+
+namespace todo {
+
+namespace {
+
+std::vector<Item>::iterator FindItem(std::vector<Item>& items, std::string_view id) {
+  return std::find_if(items.begin(), items.end(), [id](const Item& item) { return item.ID == id; });
+}
+
+}  // namespace
+
+base::Result<Item> Store::Add(std::string_view text, std::string_view session_id,
+                              std::string_view branch) const {
+  const std::string_view trimmed = base::TrimSpace(text);
+  if (trimmed.empty()) {
+    return base::Error("todo.Store.Add: text is empty");
+  }
+  Item added;
+  base::Status status = update([&](std::vector<Item>& items) -> base::Result<bool> {
+    base::Result<std::string> id = nextID(items);
+    if (!id) {
+      return id.error();
+    }
+    const base::TimePoint now = now_();
+    added.ID = std::move(*id);
+    added.Text = std::string(trimmed);
+    added.Status = Status::Open();
+    added.CreatedAt = now;
+    added.UpdatedAt = now;
+    added.SessionID = std::string(base::TrimSpace(session_id));
+    added.Branch = std::string(base::TrimSpace(branch));
+    items.push_back(added);
+    return true;
+  });
+  if (!status) {
+    return status.error();
+  }
+  return added;
+}
+
+base::Status Store::mutate(std::string_view op, std::string_view id,
+                           const std::function<base::Status(Item&)>& change) const {
+  if (base::IsBlank(id)) {
+    return base::Error(fmt::format("{}: id is empty", op));
+  }
+  return update([&](std::vector<Item>& items) -> base::Result<bool> {
+    const auto found = FindItem(items, id);
+    if (found == items.end()) {
+      return base::Error(fmt::format("{}: todo {} not found", op, base::Quote(id)));
+    }
+    Item changed = *found;
+    if (base::Status applied = change(changed); !applied) {
+      return applied.error();
+    }
+    if (base::Status valid = changed.Validate(); !valid) {
+      return base::Wrap(valid.error(), op);
+    }
+    *found = std::move(changed);
+    return true;
+  });
+}
+
+base::Status Store::UpdateText(std::string_view id, std::string_view text) const {
+  return mutate("todo.Store.UpdateText", id, [&](Item& item) -> base::Status {
+    const std::string_view trimmed = base::TrimSpace(text);
+    if (trimmed.empty()) {
+      return base::Error("todo.Store.UpdateText: text is empty");
+    }
+    if (item.IsDone()) {
+      return base::Error(fmt::format("todo.Store.UpdateText: todo {} is done", base::Quote(id)));
+    }
+    item.Text = std::string(trimmed);
+    item.UpdatedAt = now_();
+    return {};
+  });
+}
+
+base::Status Store::Complete(std::string_view id) const {
+  return mutate("todo.Store.Complete", id, [&](Item& item) -> base::Status {
+    if (item.IsDone()) {
+      return base::Error(
+          fmt::format("todo.Store.Complete: todo {} is already done", base::Quote(id)));
+    }
+    const base::TimePoint now = now_();
+    item.Status = Status::Done();
+    item.Completed = now;
+    item.UpdatedAt = now;
+    return {};
+  });
+}
+
+base::Status Store::Reopen(std::string_view id) const {
+  return mutate("todo.Store.Reopen", id, [&](Item& item) -> base::Status {
+    if (!item.IsDone()) {
+      return base::Error(
+          fmt::format("todo.Store.Reopen: todo {} is already open", base::Quote(id)));
+    }
+    item.Status = Status::Open();
+    item.Completed.reset();
+    item.UpdatedAt = now_();
+    return {};
+  });
+}
+
+base::Status Store::Delete(std::string_view id) const {
+  if (base::IsBlank(id)) {
+    return base::Error("todo.Store.Delete: id is empty");
+  }
+  return update([&](std::vector<Item>& items) -> base::Result<bool> {
+    const auto found = FindItem(items, id);
+    if (found == items.end()) {
+      return base::Error(fmt::format("todo.Store.Delete: todo {} not found", base::Quote(id)));
+    }
+    items.erase(found);
+    return true;
+  });
+}
+
+base::Result<int> Store::PruneCompleted() const {
+  int removed = 0;
+  base::Status status = update([&](std::vector<Item>& items) -> base::Result<bool> {
+    removed =
+        static_cast<int>(std::erase_if(items, [](const Item& item) { return item.IsDone(); }));
+    return removed > 0;
+  });
+  if (!status) {
+    return status.error();
+  }
+  return removed;
+}
+
+base::Result<int> Store::ClearSessionAttribution(std::string_view session_id) const {
+  if (base::IsBlank(session_id)) {
+    return base::Error("todo.Store.ClearSessionAttribution: sessionID is empty");
+  }
+  int cleared = 0;
+  base::Status status = update([&](std::vector<Item>& items) -> base::Result<bool> {
+    for (Item& item : items) {
+      if (item.Status == Status::Open() && item.SessionID == session_id) {
+        item.SessionID.clear();
+        item.Branch.clear();
+        item.UpdatedAt = now_();
+        ++cleared;
+      }
+    }
+    return cleared > 0;
+  });
+  if (!status) {
+    return status.error();
+  }
+  return cleared;
+}
+
+}  // namespace todo

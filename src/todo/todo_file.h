@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "todo/todo.h"
+
+namespace todo {
+
+// The todo file's text: a YAML block sequence with one mapping per item in list order, keys in
+// field order ("completed_at", "session_id" and "branch" only when set), texts quoted where a
+// reader would take them for anything else and multi-line texts as literal blocks, timestamps in
+// RFC 3339 UTC; "[]\n" for no items. Every item reads back unchanged through DecodeTodoFile.
+std::string EncodeTodoFile(const std::vector<Item>& items);
+
+// The items of a todo file, read leniently and not validated: unknown keys are ignored, missing
+// or null keys stay empty, timestamps may carry any offset; an empty document is no items. Fails
+// when the text is not YAML, is not a sequence of mappings, holds a list or mapping where a
+// known key wants a text, or holds a timestamp that is not RFC 3339.
+base::Result<std::vector<Item>> DecodeTodoFile(std::string_view yaml);
+
+}  // namespace todo

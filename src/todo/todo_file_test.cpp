@@ -1,0 +1,224 @@
+#include "todo/todo_file.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "base/strings.h"
+#include "platform/process.h"
+#include "testing/temp_dir.h"
+
+namespace todo {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// 2025-03-14T09:30:15Z.
+const base::TimePoint kT0{seconds(1'741'944'615)};
+
+Item MakeItem(std::string id, std::string text) {
+  Item item;
+  item.ID = std::move(id);
+  item.Text = std::move(text);
+  item.Status = Status::Open();
+  item.CreatedAt = kT0;
+  item.UpdatedAt = kT0;
+  return item;
+}
+
+TEST(TodoFile, EncodesEachItemInTheFileLayout) {
+  Item first = MakeItem("0123456789abcdef", "Write the tests");
+  first.CreatedAt = kT0 + milliseconds(500);
+  first.UpdatedAt = kT0 + std::chrono::nanoseconds(1'000'000'123);
+  first.SessionID = "s-42";
+  first.Branch = "feature/login";
+  Item second = MakeItem("fedcba98", "Line one\n\n  indented\nlast\n");
+  second.Status = Status::Done();
+  second.Completed = kT0 + seconds(2);
+  second.UpdatedAt = kT0 + seconds(2);
+  Item third = MakeItem("abc", "yes");
+  third.Branch = "main";
+
+  EXPECT_EQ(EncodeTodoFile({first, second, third}),
+            "- id: \"0123456789abcdef\"\n"
+            "  text: Write the tests\n"
+            "  status: open\n"
+            "  created_at: 2025-03-14T09:30:15.5Z\n"
+            "  updated_at: 2025-03-14T09:30:16.000000123Z\n"
+            "  session_id: s-42\n"
+            "  branch: feature/login\n"
+            "- id: \"fedcba98\"\n"
+            "  text: |\n"
+            "    Line one\n"
+            "\n"
+            "      indented\n"
+            "    last\n"
+            "  status: done\n"
+            "  created_at: 2025-03-14T09:30:15Z\n"
+            "  updated_at: 2025-03-14T09:30:17Z\n"
+            "  completed_at: 2025-03-14T09:30:17Z\n"
+            "- id: abc\n"
+            "  text: \"yes\"\n"
+            "  status: open\n"
+            "  created_at: 2025-03-14T09:30:15Z\n"
+            "  updated_at: 2025-03-14T09:30:15Z\n"
+            "  branch: main\n");
+}
+
+TEST(TodoFile, AnEmptyListIsWrittenAsBracketsAndReadFromEmptyDocuments) {
+  EXPECT_EQ(EncodeTodoFile({}), "[]\n");
+  for (const char* text : {"[]\n", "", "\n", "# nothing yet\n", "~\n"}) {
+    base::Result<std::vector<Item>> items = DecodeTodoFile(text);
+    ASSERT_TRUE(items) << text << ": " << items.error().message();
+    EXPECT_TRUE(items->empty()) << text;
+  }
+}
+
+TEST(TodoFile, ReadsLenientlyIgnoringUnknownKeysAndConvertingOffsets) {
+  base::Result<std::vector<Item>> items = DecodeTodoFile(
+      "- text: Ship it\n"
+      "  priority: high\n"
+      "  id: x1\n"
+      "  created_at: 2025-03-14T11:30:15.25+02:00\n"
+      "  completed_at: null\n"
+      "  tags: [a, b]\n"
+      "  session_id:\n"
+      "- {id: x2, text: second, status: done, completed_at: 2025-03-14t09:30:15z}\n");
+  ASSERT_TRUE(items) << items.error().message();
+  ASSERT_EQ(items->size(), 2u);
+  Item expected = MakeItem("x1", "Ship it");
+  expected.Status = Status();
+  expected.CreatedAt = kT0 + milliseconds(250);
+  expected.UpdatedAt = {};
+  EXPECT_EQ((*items)[0], expected);
+  EXPECT_EQ((*items)[1].Status, Status::Done());
+  EXPECT_EQ((*items)[1].Completed, kT0);
+}
+
+TEST(TodoFile, RefusesTextThatIsNotAListOfItems) {
+  const struct {
+    const char* yaml;
+    const char* message;
+  } cases[] = {
+      {"id: x\n", "expected a list of todo items"},
+      {"plain\n", "expected a list of todo items"},
+      {"- id: x\n- just text\n", "item 1: expected a mapping"},
+      {"- id: [x]\n", "item 0: id: expected a text, found a mapping or sequence"},
+      {"- text: {a: b}\n", "item 0: text: expected a text, found a mapping or sequence"},
+      {"- created_at: yesterday\n",
+       "item 0: created_at: parse time \"yesterday\": not an RFC 3339 time"},
+  };
+  for (const auto& c : cases) {
+    base::Result<std::vector<Item>> items = DecodeTodoFile(c.yaml);
+    ASSERT_FALSE(items) << c.yaml;
+    EXPECT_EQ(items.error().message(), c.message);
+  }
+  base::Result<std::vector<Item>> broken = DecodeTodoFile("- id: [unclosed\n");
+  ASSERT_FALSE(broken);
+  EXPECT_NE(broken.error().message().find("line"), std::string::npos) << broken.error().message();
+}
+
+// Texts a naive writer would turn into numbers, booleans, nulls, mappings, lists, comments or
+// lost white space; each must read back as the same string.
+std::vector<std::string> TrickyTexts() {
+  return {"123",
+          "true",
+          "null",
+          "yes",
+          "a: b",
+          "- x",
+          "#x",
+          "first line\nsecond line\nthird line",
+          "~",
+          "0o17",
+          "1e3",
+          "2025-03-14",
+          "Off",
+          " lead",
+          "trail ",
+          "\"double\" and 'single'",
+          "back\\slash",
+          "tab\there",
+          "ends with one\nline feed\n",
+          "ends with three\n\n\n",
+          "\n\nleading empty lines",
+          "x\n  indented\n\ttabbed\n- list\n# comment\nkey: value",
+          "---\n...\n",
+          "a\n---\nb",
+          "|",
+          ">-",
+          "crlf\r\nline",
+          "bell\a\nx",
+          "line\u2028separator",
+          "über 日本\n二行目",
+          "trailing blanks \nnext",
+          "\n  indented first line"};
+}
+
+std::vector<Item> TrickyItems() {
+  std::vector<Item> items;
+  int n = 0;
+  for (const std::string& text : TrickyTexts()) {
+    Item item =
+        MakeItem(n % 2 == 0 ? std::to_string(1'000'000'000'000'000 + n) : "1e" + text, text);
+    item.SessionID = text;
+    item.Branch = n % 2 == 0 ? "on" : "feature/" + std::to_string(n);
+    items.push_back(std::move(item));
+    ++n;
+  }
+  return items;
+}
+
+TEST(TodoFile, EveryTextReadsBackUnchanged) {
+  const std::vector<Item> items = TrickyItems();
+  const std::string encoded = EncodeTodoFile(items);
+  base::Result<std::vector<Item>> decoded = DecodeTodoFile(encoded);
+  ASSERT_TRUE(decoded) << decoded.error().message() << "\n" << encoded;
+  EXPECT_EQ(*decoded, items) << encoded;
+}
+
+// Reads the file with PyYAML and prints each item's id, text, session_id and branch separated
+// by NUL; any value that is not a string fails with its key.
+constexpr const char* kPythonReader = R"(
+import sys, yaml
+with open(sys.argv[1], "rb") as f:
+    items = yaml.safe_load(f)
+out = []
+for item in items:
+    for key in ("id", "text", "session_id", "branch"):
+        value = item[key]
+        if not isinstance(value, str):
+            sys.exit("%s %r read as %s" % (key, value, type(value).__name__))
+        out.append(value)
+sys.stdout.buffer.write("\0".join(out).encode("utf-8"))
+)";
+
+TEST(TodoFile, EveryTextReadsBackUnchangedInPyYaml) {
+  base::Result<platform::ProcessOutput> probe =
+      platform::RunCaptured({"python3", "-c", "import yaml"});
+  if (!probe || probe->exit_code != 0) {
+    GTEST_SKIP() << "python3 with the yaml module is not installed";
+  }
+  const std::vector<Item> items = TrickyItems();
+  testsupport::TempDir dir;
+  const std::string path = dir.WriteFile("todos.md", EncodeTodoFile(items));
+  base::Result<platform::ProcessOutput> read =
+      platform::RunCaptured({"python3", "-c", kPythonReader, path});
+  ASSERT_TRUE(read) << read.error().message();
+  ASSERT_EQ(read->exit_code, 0) << read->err;
+  std::vector<std::string> expected;
+  for (const Item& item : items) {
+    for (const std::string* value : {&item.ID, &item.Text, &item.SessionID, &item.Branch}) {
+      expected.push_back(*value);
+    }
+  }
+  const std::vector<std::string_view> got = base::Split(read->out, std::string_view("\0", 1));
+  ASSERT_EQ(got.size(), expected.size()) << read->out;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(got[i], expected[i]) << "value " << i;
+  }
+}
+
+}  // namespace
+}  // namespace todo
