@@ -34,19 +34,30 @@ base::Result<std::string> RepoQuery(std::string_view op, const std::vector<std::
 
 }  // namespace
 
-GitRun runGit(const std::vector<std::string>& args, const std::string& dir) {
+GitRun runGit(const std::vector<std::string>& args, const std::string& dir,
+              const GitRunOptions& options) {
   std::vector<std::string> argv;
   argv.reserve(args.size() + 1);
   argv.emplace_back("git");
   argv.insert(argv.end(), args.begin(), args.end());
-  platform::ProcessOptions options;
-  options.cwd = dir;
-  base::Result<platform::ProcessOutput> output = platform::RunCaptured(argv, options);
+  platform::ProcessOptions process;
+  process.cwd = dir;
+  process.extra_env = options.extra_env;
+  process.input = options.input;
+  base::Result<platform::ProcessOutput> output = platform::RunCaptured(argv, process);
   if (!output) {
     return {{}, {}, output.error()};
   }
-  GitRun run{
-      std::string(base::TrimSpace(output->out)), std::string(base::TrimSpace(output->err)), {}};
+  GitRun run;
+  if (options.keep_whitespace) {
+    // A diff's last line may be a blank context line or end in blanks; moving also spares a
+    // copy of a large output.
+    run.out = std::move(output->out);
+    run.err = std::move(output->err);
+  } else {
+    run.out = base::TrimSpace(output->out);
+    run.err = base::TrimSpace(output->err);
+  }
   if (output->exit_code != 0) {
     run.status = base::Error(fmt::format("exit status {}", output->exit_code));
   }

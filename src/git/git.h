@@ -37,8 +37,20 @@ struct Identity {
   std::string email;
 };
 
-// Runs "git <args...>" in dir (empty: the current directory) with standard input closed.
-GitRun runGit(const std::vector<std::string>& args, const std::string& dir = {});
+// How runGit starts git beyond its arguments and directory.
+struct GitRunOptions {
+  // "NAME=value" entries set in git's environment only, on top of this process's environment.
+  std::vector<std::string> extra_env;
+  // Text fed to git's standard input; none leaves standard input closed.
+  std::optional<std::string> input;
+  // Keeps both outputs exactly as git wrote them instead of trimming surrounding white space.
+  bool keep_whitespace = false;
+};
+
+// Runs "git <args...>" in dir (empty: the current directory) with standard input closed, or fed
+// from options.input.
+GitRun runGit(const std::vector<std::string>& args, const std::string& dir = {},
+              const GitRunOptions& options = {});
 
 // The top directory of the repository holding dir, as git prints it. Fails with gitUnavailable,
 // the not-a-repository message, or "RepoRoot: ..." messages.
