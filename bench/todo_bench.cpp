@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "todo/store.h"
 #include "todo/todo_file.h"
+#include "todo/todo_file_yaml.h"
 
 namespace {
 
@@ -99,6 +100,18 @@ void BM_Decode(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+
+// The yaml-cpp reader that hand-edited files still take, on the same text: the floor BM_Decode
+// is compared with.
+void BM_DecodeYamlCpp(benchmark::State& state) {
+  const std::string text = todo::EncodeTodoFile(MakeItems(kItems));
+  for (auto _ : state) {
+    auto items = todo::DecodeTodoFileYaml(text);
+    benchmark::DoNotOptimize(items.has_value());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_DecodeYamlCpp)->Unit(benchmark::kMillisecond);
 
 void BM_Encode(benchmark::State& state) {
   const std::vector<todo::Item> items = MakeItems(kItems);

@@ -29,7 +29,6 @@ TEST(Execute, BareCommandRunsTheLauncher) {
   });
   EXPECT_TRUE(run.status.has_value());
   EXPECT_EQ(launches, 1);
-  EXPECT_EQ(RunCLI({}).error_block, "Error\n  the terminal UI is not implemented yet\n");
 }
 
 TEST(Execute, ParserErrorsBecomePlainErrorBlocksWithoutUsage) {
@@ -38,13 +37,6 @@ TEST(Execute, ParserErrorsBecomePlainErrorBlocksWithoutUsage) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.error_block, "Error\n  unknown command \"extra\" for \"tavrin status\"\n");
   EXPECT_EQ(RunCLI({"skill", "install"}).error_block, "Error\n  accepts 1 arg(s), received 0\n");
-}
-
-TEST(Execute, CommandsStillToBeWrittenSaySo) {
-  EXPECT_EQ(RunCLI({"todo", "add", "x"}).error_block,
-            "Error\n  tavrin todo add is not implemented yet\n");
-  EXPECT_EQ(RunCLI({"status", "-n", "-1"}).error_block,
-            "Error\n  tavrin status is not implemented yet\n");
 }
 
 TEST(Execute, OutputThatCannotBeWrittenIsTheCommandsError) {

@@ -147,6 +147,16 @@ std::string cliActionLine(const Palette& palette, std::string_view action, std::
 }
 
 std::string cliPreview(std::string_view text) {
+  std::string joined = cliOneLine(text);
+  if (base::DisplayWidth(joined) <= kPreviewCells) {
+    return joined;
+  }
+  std::string cut(base::CutToWidth(joined, kPreviewCells - base::DisplayWidth(kEllipsis)));
+  cut += kEllipsis;
+  return cut;
+}
+
+std::string cliOneLine(std::string_view text) {
   std::string joined;
   size_t i = 0;
   while (i < text.size()) {
@@ -163,12 +173,7 @@ std::string cliPreview(std::string_view text) {
     }
     joined.append(text.substr(start, i - start));
   }
-  if (base::DisplayWidth(joined) <= kPreviewCells) {
-    return joined;
-  }
-  std::string cut(base::CutToWidth(joined, kPreviewCells - base::DisplayWidth(kEllipsis)));
-  cut += kEllipsis;
-  return cut;
+  return joined;
 }
 
 }  // namespace cli

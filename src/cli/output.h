@@ -84,4 +84,8 @@ std::string cliActionLine(const Palette& palette, std::string_view action, std::
 // terminal cells; empty for a blank text.
 std::string cliPreview(std::string_view text);
 
+// The runs of non-white-space characters of text (Unicode spaces included) joined by single
+// spaces, never shortened; empty for a blank text.
+std::string cliOneLine(std::string_view text);
+
 }  // namespace cli

@@ -9,6 +9,7 @@
 #include "cli/cli_error.h"
 #include "cli/env.h"
 #include "cli/execute.h"
+#include "testing/temp_dir.h"
 
 namespace cli {
 
@@ -26,6 +27,9 @@ inline CapturedRun RunCLI(const std::vector<std::string>& args,
   std::ostringstream err;
   std::istringstream in;
   Env env(out, err, in);
+  // Commands run in an empty directory of their own, never in the checkout the tests run from.
+  static const testsupport::TempDir kWorkDir;
+  env.cwd = kWorkDir.path();
   env.out_profile = profile;
   env.err_profile = profile;
   if (launcher) {

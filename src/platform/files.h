@@ -24,6 +24,9 @@ class File {
 
   // Writes all of data in one write call; a short write is an error.
   base::Status WriteOnce(std::string_view data);
+  // Takes an exclusive advisory lock on the file, held until it is closed, so a reader using
+  // ReadFileShared sees what is written under it whole or not at all.
+  base::Status Lock();
   // Flushes the file's data to the device.
   base::Status Sync();
   base::Status Close();
@@ -39,6 +42,15 @@ base::Result<File> CreateExclusive(const std::string& path, int mode = 0644);
 base::Result<File> OpenAppend(const std::string& path);
 
 base::Result<std::string> ReadFile(const std::string& path);
+
+// ReadFile under a shared advisory lock: waits while a writer holds File::Lock on the file, so a
+// write larger than a page is never seen half done.
+base::Result<std::string> ReadFileShared(const std::string& path);
+
+// Creates path holding content, failing with file_exists when it exists. The content is written
+// to a temp file beside path and linked into place, so no reader ever sees the file part-written.
+base::Status CreateExclusiveWithContent(const std::string& path, std::string_view content,
+                                        int mode = 0644);
 
 // Writes content to a temp file beside path, flushes it, and renames it over path.
 base::Status AtomicReplace(const std::string& path, std::string_view content, int mode = 0644);

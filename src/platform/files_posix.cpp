@@ -27,6 +27,43 @@ int OpenRetrying(const std::string& path, int flags, int mode) {
   return fd;
 }
 
+// Reads fd to its end and closes it. With size_is_final, the size fstat reports when the read
+// starts is taken as the end, sparing the read that would only confirm it; callers hold a lock
+// that keeps cooperating writers out.
+base::Result<std::string> ReadAndClose(int fd, const std::string& path, bool size_is_final) {
+  std::string content;
+  size_t size = 0;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    size = static_cast<size_t>(info.st_size);
+    content.reserve(size);
+  }
+  char buffer[65536];
+  while (!size_is_final || size == 0 || content.size() < size) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return SystemError("read", path, err);
+    }
+    if (n == 0) {
+      break;
+    }
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+// A name beside path for a file that is written before it takes path's place.
+std::string TempNameBeside(const std::string& path) {
+  std::random_device random;
+  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(random());
+}
+
 }  // namespace
 
 File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
@@ -61,6 +98,15 @@ base::Status File::WriteOnce(std::string_view data) {
   }
   if (static_cast<size_t>(written) != data.size()) {
     return SystemError("write", path_, EIO);
+  }
+  return {};
+}
+
+base::Status File::Lock() {
+  while (::flock(fd_, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      return SystemError("lock", path_, errno);
+    }
   }
   return {};
 }
@@ -103,36 +149,47 @@ base::Result<std::string> ReadFile(const std::string& path) {
   if (fd < 0) {
     return SystemError("open", path, errno);
   }
-  std::string content;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-    content.reserve(static_cast<size_t>(info.st_size));
+  return ReadAndClose(fd, path, false);
+}
+
+base::Result<std::string> ReadFileShared(const std::string& path) {
+  const int fd = OpenRetrying(path, O_RDONLY, 0);
+  if (fd < 0) {
+    return SystemError("open", path, errno);
   }
-  char buffer[65536];
-  while (true) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
+  // Closing the descriptor at the end of the read releases the lock.
+  while (::flock(fd, LOCK_SH) != 0) {
+    if (errno != EINTR) {
       const int err = errno;
       ::close(fd);
-      return SystemError("read", path, err);
+      return SystemError("lock", path, err);
     }
-    if (n == 0) {
-      break;
-    }
-    content.append(buffer, static_cast<size_t>(n));
   }
-  ::close(fd);
-  return content;
+  return ReadAndClose(fd, path, true);
+}
+
+base::Status CreateExclusiveWithContent(const std::string& path, std::string_view content,
+                                        int mode) {
+  const std::string temp = TempNameBeside(path);
+  auto file = CreateExclusive(temp, mode);
+  if (!file) {
+    return file.error();
+  }
+  base::Status status = file->WriteOnce(content);
+  if (base::Status closed = file->Close(); status && !closed) {
+    status = closed;
+  }
+  // link(2) refuses an existing target, so the check and the creation are one step.
+  if (status && ::link(temp.c_str(), path.c_str()) != 0) {
+    status = SystemError("open", path, errno);
+  }
+  ::unlink(temp.c_str());
+  return status;
 }
 
 base::Status AtomicReplace(const std::string& path, std::string_view content, int mode) {
   // The temp file sits beside the target so that the rename stays on one file system.
-  std::random_device random;
-  const std::string temp =
-      path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(random());
+  const std::string temp = TempNameBeside(path);
   auto file = CreateExclusive(temp, mode);
   if (!file) {
     return file.error();

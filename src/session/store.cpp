@@ -16,6 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// dir and a name without separators, joined as std::filesystem::path's "/" would join them.
+// Plain concatenation: listing a repository builds one path per session file, and path objects
+// cost more there than reading the file's front matter.
+std::string JoinPath(std::string_view dir, std::string_view name) {
+  std::string path(dir);
+  if (!path.ends_with('/')) {
+    path += '/';
+  }
+  path += name;
+  return path;
+}
+
 base::Error FileSystemError(std::string_view verb, const std::string& path,
                             const std::error_code& code) {
   return base::Error::FromCode(fmt::format("{} {}: {}", verb, path, code.message()), code);
@@ -82,7 +94,7 @@ base::Result<std::string> Store::DataDir() const {
   if (base::IsBlank(root_)) {
     return base::Error("Store: root is empty");
   }
-  return (fs::path(root_) / ".tavrin").string();
+  return JoinPath(root_, ".tavrin");
 }
 
 base::Result<std::string> Store::SessionsDir() const {
@@ -90,7 +102,7 @@ base::Result<std::string> Store::SessionsDir() const {
   if (!data_dir) {
     return data_dir.error();
   }
-  return (fs::path(*data_dir) / "sessions").string();
+  return JoinPath(*data_dir, "sessions");
 }
 
 base::Result<std::string> Store::sessionPath(std::string_view id) const {
@@ -98,7 +110,7 @@ base::Result<std::string> Store::sessionPath(std::string_view id) const {
   if (!dir) {
     return dir.error();
   }
-  return (fs::path(*dir) / fmt::format("{}.md", id)).string();
+  return JoinPath(*dir, fmt::format("{}.md", id));
 }
 
 base::Status Store::WriteSession(const Session& session, std::string_view start_message) const {
@@ -126,14 +138,16 @@ base::Status Store::WriteSession(const Session& session, std::string_view start_
       fmt::format("---\n{}---\n\n## Start\n\n{}\n", EncodeFrontMatter(front_matter),
                   EscapeEventHeadings(base::TrimTrailingNewlines(start_message)));
 
-  base::Result<platform::File> file = platform::CreateExclusive(*path, 0644);
-  if (!file) {
-    if (base::HasCode(file.error(), std::errc::file_exists)) {
+  // The file appears with its whole text at once: a reader listing sessions meanwhile must not
+  // find a file without its front matter.
+  base::Status created = platform::CreateExclusiveWithContent(*path, text, 0644);
+  if (!created) {
+    if (base::HasCode(created.error(), std::errc::file_exists)) {
       return base::Error(fmt::format("WriteSession: session file already exists: {}", *path));
     }
-    return base::Wrap(file.error(), "WriteSession: create file");
+    return base::Wrap(created.error(), "WriteSession: create file");
   }
-  return WriteAndClose(*file, text, kOp, "write file");
+  return {};
 }
 
 base::Status Store::AppendEvent(std::string_view id, std::string_view type,
@@ -170,6 +184,11 @@ base::Status Store::appendEvent(std::string_view op, std::string_view id, std::s
       return base::Error(fmt::format("{}: session file not found: {}", op, *path));
     }
     return base::Wrap(file.error(), fmt::format("{}: open file", op));
+  }
+  // The kernel shows a write that spans pages to plain readers a page at a time; readers of the
+  // store take the shared lock, so under this one they see the event whole or not at all.
+  if (base::Status locked = file->Lock(); !locked) {
+    return base::Wrap(locked.error(), fmt::format("{}: lock file", op));
   }
   return WriteAndClose(*file, text, op, "write to file");
 }

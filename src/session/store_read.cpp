@@ -23,6 +23,23 @@ bool IsHeadingOfType(std::string_view line, std::string_view type) {
   return heading && heading->type == type;
 }
 
+// Whether a line of text after its first "\n" is an event heading of the type. Only lines
+// starting "## " can be headings, so the search jumps between those instead of splitting the
+// whole text into lines: this runs over every session file whenever sessions are listed.
+bool HasHeadingOfType(std::string_view text, std::string_view type) {
+  for (size_t at = text.find("\n## "); at != std::string_view::npos;
+       at = text.find("\n## ", at + 1)) {
+    const size_t start = at + 1;
+    const size_t end = text.find('\n', start);
+    const std::string_view line =
+        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (IsHeadingOfType(line, type)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The session file names of dir, sorted; a missing directory has none.
 base::Result<std::vector<std::string>> SessionFileNames(const std::string& dir) {
   std::vector<std::string> names;
@@ -32,12 +49,15 @@ base::Result<std::vector<std::string>> SessionFileNames(const std::string& dir) 
     return names;
   }
   for (; !code && it != fs::directory_iterator(); it.increment(code)) {
+    // The entry's native text ends in its file name; taking it from there spares building a
+    // path object per session file.
+    const std::string& path = it->path().native();
+    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
     std::error_code type_code;
-    const std::string name = it->path().filename().string();
-    if (it->is_directory(type_code) || !name.ends_with(".md")) {
+    if (!name.ends_with(".md") || it->is_directory(type_code)) {
       continue;
     }
-    names.push_back(name);
+    names.emplace_back(name);
   }
   if (code) {
     return base::Error::FromCode(fmt::format("open {}: {}", dir, code.message()), code);
@@ -83,12 +103,7 @@ base::Result<SessionRecord> parseSessionFile(std::string_view raw) {
     return base::Wrap(front_matter.error(), "parseSessionFile: unmarshal front-matter");
   }
   SessionRecord record{*std::move(front_matter)};
-  for (const std::string_view line : base::Split(raw.substr(end + kDelimiter.size()), "\n")) {
-    if (IsHeadingOfType(line, "Stop")) {
-      record.Closed = true;
-      break;
-    }
-  }
+  record.Closed = HasHeadingOfType(raw.substr(end + kDelimiter.size() - 1), "Stop");
   return record;
 }
 
@@ -100,7 +115,8 @@ base::Result<std::string> Store::readSessionFile(std::string_view op, std::strin
   if (!path) {
     return base::Wrap(path.error(), fmt::format("{}: resolve session path", op));
   }
-  base::Result<std::string> content = platform::ReadFile(*path);
+  // Shared with other readers, but waiting for an append in progress to finish.
+  base::Result<std::string> content = platform::ReadFileShared(*path);
   if (!content) {
     if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
       return base::Error(fmt::format("{}: session file not found: {}", op, *path));

@@ -33,19 +33,6 @@ constexpr std::array<RGB, 16> kANSI16 = {{
     {255, 255, 255},
 }};
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
 int DistanceSquared(RGB a, RGB b) {
   const int dr = a.r - b.r;
   const int dg = a.g - b.g;
@@ -66,27 +53,6 @@ int CubeIndex(int value) {
 }
 
 }  // namespace
-
-std::optional<RGB> ParseHex(std::string_view hex) {
-  if (hex.empty() || hex[0] != '#' || (hex.size() != 7 && hex.size() != 4)) {
-    return std::nullopt;
-  }
-  int digits[6] = {};
-  for (size_t i = 1; i < hex.size(); ++i) {
-    digits[i - 1] = HexDigit(hex[i]);
-    if (digits[i - 1] < 0) {
-      return std::nullopt;
-    }
-  }
-  if (hex.size() == 4) {
-    // "#RGB" doubles each digit, as in CSS: "#F80" is "#FF8800".
-    return RGB{static_cast<uint8_t>(digits[0] * 17), static_cast<uint8_t>(digits[1] * 17),
-               static_cast<uint8_t>(digits[2] * 17)};
-  }
-  return RGB{static_cast<uint8_t>(digits[0] * 16 + digits[1]),
-             static_cast<uint8_t>(digits[2] * 16 + digits[3]),
-             static_cast<uint8_t>(digits[4] * 16 + digits[5])};
-}
 
 int ToANSI256(RGB colour) {
   const int ri = CubeIndex(colour.r);
@@ -128,6 +94,23 @@ std::string ForegroundSequence(RGB colour, ColorProfile profile) {
       // Normal colours are SGR 30-37, bright ones 90-97.
       const int index = ToANSI16(colour);
       return fmt::format("\x1b[{}m", index < 8 ? 30 + index : 90 + index - 8);
+    }
+    case ColorProfile::kNoColor:
+      break;
+  }
+  return {};
+}
+
+std::string BackgroundSequence(RGB colour, ColorProfile profile) {
+  switch (profile) {
+    case ColorProfile::kTrueColor:
+      return fmt::format("\x1b[48;2;{};{};{}m", colour.r, colour.g, colour.b);
+    case ColorProfile::kANSI256:
+      return fmt::format("\x1b[48;5;{}m", ToANSI256(colour));
+    case ColorProfile::kANSI16: {
+      // Normal backgrounds are SGR 40-47, bright ones 100-107.
+      const int index = ToANSI16(colour);
+      return fmt::format("\x1b[{}m", index < 8 ? 40 + index : 100 + index - 8);
     }
     case ColorProfile::kNoColor:
       break;

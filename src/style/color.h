@@ -18,4 +18,8 @@ int ToANSI16(RGB colour);
 // "\33[38;5;Nm", "\33[3Xm"/"\33[9Xm", or empty for kNoColor.
 std::string ForegroundSequence(RGB colour, ColorProfile profile);
 
+// The escape sequence that sets colour as the background in profile: "\33[48;2;R;G;Bm",
+// "\33[48;5;Nm", "\33[4Xm"/"\33[10Xm", or empty for kNoColor.
+std::string BackgroundSequence(RGB colour, ColorProfile profile);
+
 }  // namespace style

@@ -230,13 +230,5 @@ TEST(CommandLine, BareCommandOutsideARepositoryPrintsTheErrorBlock) {
             "to use .tavrin/sessions/.\n");
 }
 
-TEST(CommandLine, CommandsNotBuiltYetSayAndFail) {
-  Tavrin tavrin;
-  testsupport::TempRepo repo;
-  const RunResult run = tavrin.Run({"todo", "add", "-m", "x"}, repo.root());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Error\n  tavrin todo add is not implemented yet\n");
-}
-
 }  // namespace
 }  // namespace e2e

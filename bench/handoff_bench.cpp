@@ -1,0 +1,263 @@
+// `tavrin handoff` on a large change set against a floor measured in the same run: the git
+// commands it runs, replayed one after another with their output captured the same way. The
+// repository holds 2,000 changed tracked files, 500 untracked files and 200,000 changed lines.
+// Reported per iteration: both times and their ratio, tavrin's peak resident memory (from
+// wait4) and the size of the diff text git writes, and their ratio.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/dirs.h"
+#include "platform/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTrackedFiles = 2000;
+constexpr int kUntrackedFiles = 500;
+constexpr int kLinesPerFile = 100;
+constexpr char kSessionID[] = "2025-03-14T093015Z";
+
+void WriteText(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+platform::ProcessOutput MustRun(const std::vector<std::string>& argv, const std::string& cwd,
+                                std::vector<std::string> env = {}) {
+  platform::ProcessOptions options;
+  options.cwd = cwd;
+  options.extra_env = std::move(env);
+  auto run = platform::RunCaptured(argv, options);
+  if (!run || run->exit_code != 0) {
+    std::fprintf(stderr, "%s failed: %s\n", argv[0].c_str(),
+                 run ? run->err.c_str() : run.error().message().c_str());
+    std::exit(1);
+  }
+  return *std::move(run);
+}
+
+std::string TrackedLine(int file, int line, bool changed) {
+  return (changed ? "changed " : "line ") + std::to_string(file) + "-" + std::to_string(line) +
+         " lorem ipsum dolor sit amet, consectetur\n";
+}
+
+// One git command as tavrin ran it: its arguments and whether it used the temporary index.
+struct GitCommand {
+  std::vector<std::string> args;
+  bool temp_index = false;
+  std::string input;
+};
+
+// The large repository, the git commands a handoff of it runs, and the tavrin binary's
+// environment. Built once per process.
+class Scenario {
+ public:
+  Scenario() {
+    // Neither the user's git configuration nor their tavrin configuration takes part.
+    ::setenv("GIT_CONFIG_NOSYSTEM", "1", 1);
+    ::setenv("GIT_CONFIG_GLOBAL", "/dev/null", 1);
+    ::setenv("HOME", home_.c_str(), 1);
+    MustRun({"git", "init", "-q", "-b", "main", root_}, "");
+    MustRun({"git", "config", "user.name", "Bench"}, root_);
+    MustRun({"git", "config", "user.email", "bench@example.com"}, root_);
+    for (int file = 0; file < kTrackedFiles; ++file) {
+      std::string text;
+      for (int line = 0; line < kLinesPerFile; ++line) {
+        text += TrackedLine(file, line, false);
+      }
+      WriteText(TrackedPath(file), text);
+    }
+    const std::vector<std::string> dated = {"GIT_AUTHOR_DATE=2024-01-01T00:00:00Z",
+                                            "GIT_COMMITTER_DATE=2024-01-01T00:00:00Z"};
+    MustRun({"git", "add", "-A"}, root_);
+    MustRun({"git", "commit", "-q", "-m", "base"}, root_, dated);
+    // 40 of every 100 lines replaced: 80 changed lines per tracked file, 160,000 in all; the
+    // untracked files add 40,000 more.
+    for (int file = 0; file < kTrackedFiles; ++file) {
+      std::string text;
+      for (int line = 0; line < kLinesPerFile; ++line) {
+        text += TrackedLine(file, line, line % 5 == 0 || line % 5 == 2);
+      }
+      WriteText(TrackedPath(file), text);
+    }
+    for (int file = 0; file < kUntrackedFiles; ++file) {
+      std::string text;
+      for (int line = 0; line < 80; ++line) {
+        text += "new " + std::to_string(file) + "-" + std::to_string(line) +
+                " sed do eiusmod tempor incididunt ut labore\n";
+      }
+      WriteText(fs::path(root_) / ("new" + std::to_string(file % 10)) /
+                    ("u" + std::to_string(file) + ".txt"),
+                text);
+    }
+    WriteText(fs::path(root_) / ".tavrin" / "sessions" / (std::string(kSessionID) + ".md"),
+              std::string("---\nid: ") + kSessionID +
+                  "\nauthor: Bench\nstarted: 2025-03-14T09:30:15Z\nbranch: main\n"
+                  "status: active\n---\n\n## Start\n\nBench the handoff\n");
+    RecordGitCommands();
+  }
+
+  ~Scenario() {
+    (void)platform::RemoveAll(root_);
+    (void)platform::RemoveAll(home_);
+    (void)platform::RemoveAll(log_dir_);
+  }
+
+  // Runs the recorded git commands once, as tavrin does: one after another, output captured, a
+  // fresh private directory for the temporary index. Returns the bytes of diff text written.
+  size_t RunFloor() const {
+    const std::string index_dir = *platform::MakePrivateTempDir("bench-index-");
+    size_t diff_bytes = 0;
+    for (const GitCommand& command : commands_) {
+      std::vector<std::string> argv = {"git"};
+      argv.insert(argv.end(), command.args.begin(), command.args.end());
+      platform::ProcessOptions options;
+      options.cwd = root_;
+      if (command.temp_index) {
+        options.extra_env.push_back("GIT_INDEX_FILE=" + index_dir + "/index");
+      }
+      if (!command.input.empty()) {
+        options.input = command.input;
+      }
+      auto run = platform::RunCaptured(argv, options);
+      if (run && IsDiff(command)) {
+        diff_bytes += run->out.size();
+      }
+    }
+    (void)platform::RemoveAll(index_dir);
+    return diff_bytes;
+  }
+
+  // Runs tavrin handoff once and returns its peak resident set in bytes; the handoff file it
+  // writes is removed again.
+  long RunTavrin(benchmark::State& state) const {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDERR_FILENO);
+      if (::chdir(root_.c_str()) != 0) {
+        ::_exit(127);
+      }
+      ::execl(TAVRIN_BINARY, TAVRIN_BINARY, "handoff", "-o", "bench", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("tavrin handoff failed");
+    }
+    std::error_code code;
+    fs::remove(fs::path(root_) / ".tavrin" / "handoffs" / "bench.md", code);
+    return usage.ru_maxrss * 1024L;
+  }
+
+ private:
+  static bool IsDiff(const GitCommand& command) {
+    for (const std::string& arg : command.args) {
+      if (arg == "diff") {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  fs::path TrackedPath(int file) const {
+    return fs::path(root_) / ("d" + std::to_string(file % 40)) /
+           ("f" + std::to_string(file) + ".txt");
+  }
+
+  // Runs tavrin once with a git on PATH that writes down each of its invocations (arguments,
+  // whether the temporary index was in use, standard input), so the floor replays exactly what
+  // tavrin runs.
+  void RecordGitCommands() {
+    const std::string real_git = MustRun({"sh", "-c", "command -v git"}, "").out;
+    const std::string log = log_dir_ + "/log";
+    const std::string wrapper = log_dir_ + "/git";
+    WriteText(wrapper,
+              "#!/bin/sh\n"
+              "n=$(cat " +
+                  log +
+                  " 2>/dev/null | wc -l)\n"
+                  "cat > " +
+                  log_dir_ +
+                  "/in$n 2>/dev/null\n"
+                  "{ printf '%s\\0' \"${GIT_INDEX_FILE:+temp}\" \"$@\"; printf '\\n'; } >> " +
+                  log + "\nexec " + real_git.substr(0, real_git.find('\n')) + " \"$@\" < " +
+                  log_dir_ + "/in$n\n");
+    ::chmod(wrapper.c_str(), 0755);
+    MustRun({TAVRIN_BINARY, "handoff", "-o", "record"}, root_,
+            {"PATH=" + log_dir_ + ":" + platform::GetEnv("PATH")});
+    fs::remove(fs::path(root_) / ".tavrin" / "handoffs" / "record.md");
+    std::ifstream in(log, std::ios::binary);
+    std::string record;
+    while (std::getline(in, record)) {
+      GitCommand command;
+      size_t start = 0;
+      bool first = true;
+      while (start < record.size()) {
+        const size_t end = record.find('\0', start);
+        const std::string field = record.substr(start, end - start);
+        if (first) {
+          command.temp_index = !field.empty();
+          first = false;
+        } else {
+          command.args.push_back(field);
+        }
+        start = end + 1;
+      }
+      std::ifstream input(log_dir_ + "/in" + std::to_string(commands_.size()), std::ios::binary);
+      command.input.assign(std::istreambuf_iterator<char>(input), {});
+      commands_.push_back(std::move(command));
+    }
+  }
+
+  std::string root_ = *platform::MakePrivateTempDir("handoff-bench-repo-");
+  std::string home_ = *platform::MakePrivateTempDir("handoff-bench-home-");
+  std::string log_dir_ = *platform::MakePrivateTempDir("handoff-bench-git-");
+  std::vector<GitCommand> commands_;
+};
+
+void BM_HandoffAgainstGitFloor(benchmark::State& state) {
+  static const Scenario scenario;
+  double floor_seconds = 0;
+  double tavrin_seconds = 0;
+  long peak = 0;
+  size_t diff_bytes = 0;
+  for (auto _ : state) {
+    const auto floor_start = Clock::now();
+    diff_bytes = scenario.RunFloor();
+    const auto tavrin_start = Clock::now();
+    peak = std::max(peak, scenario.RunTavrin(state));
+    const auto end = Clock::now();
+    floor_seconds += std::chrono::duration<double>(tavrin_start - floor_start).count();
+    const double tavrin = std::chrono::duration<double>(end - tavrin_start).count();
+    tavrin_seconds += tavrin;
+    state.SetIterationTime(tavrin);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = floor_seconds / n * 1e3;
+  state.counters["tavrin_ms"] = tavrin_seconds / n * 1e3;
+  state.counters["time_ratio"] = tavrin_seconds / floor_seconds;
+  state.counters["diff_MB"] = static_cast<double>(diff_bytes) / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_per_diff"] = static_cast<double>(peak) / static_cast<double>(diff_bytes);
+}
+BENCHMARK(BM_HandoffAgainstGitFloor)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+}  // namespace

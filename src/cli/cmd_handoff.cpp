@@ -1,0 +1,164 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "base/strings.h"
+#include "cli/handlers.h"
+#include "cli/handoff_output.h"
+#include "cli/output.h"
+#include "cli/runtime.h"
+#include "git/diff.h"
+#include "handoff/generator.h"
+#include "platform/files.h"
+#include "session/active.h"
+#include "session/store.h"
+#include "todo/store.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kTooManyArguments =
+    "too many arguments. Run \"tavrin handoff\" with no arguments for the active session, or "
+    "\"tavrin handoff <session-id>\" for a specific session.";
+
+std::string sessionFilePath(std::string_view root, std::string_view id) {
+  return (std::filesystem::path(root) / ".tavrin" / "sessions" / fmt::format("{}.md", id)).string();
+}
+
+// The whole session file with line feeds only. The ID is checked like the store checks it, so
+// that neither a typed ID nor one read from a front matter can name a file elsewhere.
+base::Result<std::string> readSessionContent(std::string_view root, std::string_view id) {
+  if (base::IsBlank(id)) {
+    return base::Error("handoff: session ID is empty");
+  }
+  if (base::Status valid = session::ValidateSessionID("handoff", id); !valid) {
+    return valid.error();
+  }
+  const std::string path = sessionFilePath(root, id);
+  base::Result<std::string> content = platform::ReadFile(path);
+  if (!content) {
+    if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
+      return base::Error(fmt::format("handoff: session file not found: {}", path));
+    }
+    return base::Wrap(content.error(), "handoff: read session file");
+  }
+  return base::ReplaceAll(*content, "\r\n", "\n");
+}
+
+// The session's own todos and the unattributed ones of its branch or of none, done items first.
+base::Result<std::vector<todo::Item>> loadHandoffTodos(std::string_view root,
+                                                       const session::SessionRecord& record) {
+  base::Result<todo::Store> store = todo::NewStore(root);
+  if (!store) {
+    return store.error();
+  }
+  todo::Filter filter;
+  filter.Open = true;
+  filter.Done = true;
+  filter.SessionID = record.ID;
+  filter.Branch = record.Branch;
+  filter.AnySession = record.ID.empty();
+  filter.AnyBranch = record.Branch.empty();
+  base::Result<std::vector<todo::Item>> items = store->List(filter);
+  if (!items) {
+    return items.error();
+  }
+  std::stable_partition(items->begin(), items->end(),
+                        [](const todo::Item& item) { return item.IsDone(); });
+  return items;
+}
+
+// The session the command describes, its file's ID and its text: the named one, or the active
+// one. A named session is read from its text with line feeds only, so a file saved with
+// carriage returns works as well.
+struct HandoffSession {
+  std::string id;
+  session::SessionRecord record;
+  std::string content;
+};
+
+base::Result<HandoffSession> FindHandoffSession(const Repository& repo,
+                                                const std::vector<std::string>& args) {
+  HandoffSession found;
+  if (args.size() == 1) {
+    found.id = args.front();
+    base::Result<std::string> content = readSessionContent(repo.root, found.id);
+    if (!content) {
+      return content.error();
+    }
+    found.content = *std::move(content);
+    base::Result<session::SessionRecord> record = session::parseSessionFile(found.content);
+    if (!record) {
+      return record.error();
+    }
+    found.record = *std::move(record);
+    return found;
+  }
+  base::Result<session::SessionRecord> active = session::FindActiveSession(&repo.store);
+  if (!active) {
+    return active.error();
+  }
+  found.id = active->ID;
+  found.record = *std::move(active);
+  base::Result<std::string> content = readSessionContent(repo.root, found.id);
+  if (!content) {
+    return content.error();
+  }
+  found.content = *std::move(content);
+  return found;
+}
+
+}  // namespace
+
+base::Status RunHandoff(const Invocation& invocation, Env& env) {
+  base::Result<Repository> repo = OpenRepository(env);
+  if (!repo) {
+    return repo.error();
+  }
+  if (invocation.args().size() > 1) {
+    return base::Error(std::string(kTooManyArguments));
+  }
+  base::Result<HandoffSession> session = FindHandoffSession(*repo, invocation.args());
+  if (!session) {
+    return session.error();
+  }
+  base::Result<config::Config> config = loadRuntimeConfig(env);
+  if (!config) {
+    return config.error();
+  }
+  const int context_lines = static_cast<int>(
+      std::min<int64_t>(config->Handoff.DiffContextLines, std::numeric_limits<int>::max()));
+  base::Result<std::string> diff =
+      git::DiffSinceWithContext(session->record.Started, context_lines, repo->root);
+  if (!diff) {
+    return diff.error();
+  }
+  base::Result<std::vector<todo::Item>> todos = loadHandoffTodos(repo->root, session->record);
+  if (!todos) {
+    return todos.error();
+  }
+  base::Result<std::string> document =
+      handoff::GenerateWithOptions(session->content, *diff, invocation.Bool("no-diff"), 0, *todos);
+  if (!document) {
+    return base::Wrap(document.error(), "handoff: generate");
+  }
+  base::Result<std::string> path =
+      resolveHandoffOutputPath(repo->root, session->id, invocation.String("output"));
+  if (!path) {
+    return path.error();
+  }
+  if (base::Status written = writeHandoffFile(*path, *document); !written) {
+    return written;
+  }
+  base::Result<std::string> home = HomeDir(env);
+  const std::string shown = displayHandoffPath(*path, repo->root, home ? *home : std::string());
+  return WriteOut(env, renderCLIHandoffConfirmation(
+                           Palette(env.out_profile), shown, sessionTitle(&repo->store, session->id),
+                           session->id, session->record.Branch, session->record.Closed));
+}
+
+}  // namespace cli

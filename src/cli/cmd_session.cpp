@@ -1,0 +1,150 @@
+// The commands that carry a session through its life: open, note, block and close.
+#include <string>
+#include <string_view>
+
+#include "base/strings.h"
+#include "base/time.h"
+#include "cli/body_input.h"
+#include "cli/handlers.h"
+#include "cli/output.h"
+#include "cli/palette.h"
+#include "cli/runtime.h"
+#include "git/git.h"
+#include "session/active.h"
+#include "session/store.h"
+#include "todo/store.h"
+
+namespace cli {
+
+namespace {
+
+constexpr std::string_view kOpenNeedsMessage =
+    "open requires a message describing what you will work on. Run \"tavrin open <message>\" to "
+    "start a session.";
+
+// What distinguishes note from block.
+struct EventCommand {
+  std::string_view body_kind;
+  std::string_view event_type;
+  std::string_view action;
+  bool is_blocker;
+};
+
+constexpr EventCommand kNote{"note", "Note", "Added note", false};
+constexpr EventCommand kBlock{"blocker", "Blocker", "Logged blocker", true};
+
+base::Status PrintSessionConfirmation(Env& env, std::string_view action, std::string_view body,
+                                      bool is_blocker, std::string_view title, std::string_view id,
+                                      std::string_view branch, bool closed) {
+  return WriteOut(env, renderCLISessionConfirmation(Palette(env.out_profile), action, body,
+                                                    is_blocker, title, id, branch, closed));
+}
+
+base::Status RunEventCommand(const EventCommand& kind, const Invocation& invocation, Env& env) {
+  // The body comes first, so the editor opens even outside a repository and a missing
+  // repository is reported once the text exists.
+  base::Result<std::string> body =
+      resolveBody(env, invocation.String("message"), invocation.args(), kind.body_kind);
+  if (!body) {
+    return body.error();
+  }
+  base::Result<Repository> repo = OpenRepository(env);
+  if (!repo) {
+    return repo.error();
+  }
+  base::Result<session::SessionRecord> active = session::FindActiveSession(&repo->store);
+  if (!active) {
+    return active.error();
+  }
+  // Appending to the session just found is what AppendEventToActiveSession does, without
+  // listing every session a second time.
+  if (base::Status appended = repo->store.AppendEvent(active->ID, kind.event_type, *body);
+      !appended) {
+    return appended;
+  }
+  return PrintSessionConfirmation(env, kind.action, *body, kind.is_blocker,
+                                  sessionTitle(&repo->store, active->ID), active->ID,
+                                  active->Branch, false);
+}
+
+}  // namespace
+
+base::Status RunOpen(const Invocation& invocation, Env& env) {
+  const std::string message(base::TrimSpace(joinWords(invocation.args())));
+  if (message.empty()) {
+    return base::Error(std::string(kOpenNeedsMessage));
+  }
+  base::Result<std::string> root = git::RepoRoot(env.cwd);
+  if (!root) {
+    return root.error();
+  }
+  base::Result<std::string> branch = git::CurrentBranch(env.cwd);
+  if (!branch) {
+    return branch.error();
+  }
+  base::Result<config::Config> config = loadRuntimeConfig(env);
+  if (!config) {
+    return config.error();
+  }
+  base::Result<config::Identity> author =
+      config->ResolveAuthorIdentity([&env]() -> base::Result<config::Identity> {
+        base::Result<git::Identity> identity =
+            git::AuthorIdentity(env.cwd, [&env](const char* name) { return env.getenv(name); });
+        if (!identity) {
+          return identity.error();
+        }
+        return config::Identity{identity->name, identity->email};
+      });
+  if (!author) {
+    return author.error();
+  }
+  base::Result<session::Store> store = session::New(*root, env.clock);
+  if (!store) {
+    return store.error();
+  }
+  const base::TimePoint now = env.clock();
+  const session::Session record{base::FormatUTC(now, "%Y-%m-%dT%H%M%SZ"),
+                                author->name,
+                                author->email,
+                                now,
+                                *branch,
+                                "active"};
+  if (base::Status opened = session::OpenSession(&*store, message, record); !opened) {
+    return opened;
+  }
+  return PrintSessionConfirmation(env, "Opened session", "", false, message, record.ID,
+                                  record.Branch, false);
+}
+
+base::Status RunNote(const Invocation& invocation, Env& env) {
+  return RunEventCommand(kNote, invocation, env);
+}
+
+base::Status RunBlock(const Invocation& invocation, Env& env) {
+  return RunEventCommand(kBlock, invocation, env);
+}
+
+base::Status RunClose(const Invocation&, Env& env) {
+  base::Result<Repository> repo = OpenRepository(env);
+  if (!repo) {
+    return repo.error();
+  }
+  base::Result<session::SessionRecord> active = session::FindActiveSession(&repo->store);
+  if (!active) {
+    return active.error();
+  }
+  const std::string title = sessionTitle(&repo->store, active->ID);
+  // Closing the session just found is what CloseActiveSession does, without a second listing.
+  if (base::Status closed = repo->store.CloseSession(active->ID); !closed) {
+    return closed;
+  }
+  // The session is closed whatever happens to its todos: a damaged todo file must not turn a
+  // successful close into a reported failure, so this step's errors are dropped.
+  if (base::Result<todo::Store> todos = todo::NewStore(repo->root, env.clock)) {
+    (void)todos->ClearSessionAttribution(active->ID);
+  }
+  return PrintSessionConfirmation(env, "Closed session", "", false, title, active->ID,
+                                  active->Branch, true);
+}
+
+}  // namespace cli

@@ -1,0 +1,235 @@
+// The todo commands: list, add, edit, done, reopen, delete and prune over the repository's todo
+// list. Flag and argument errors come before the repository is looked up.
+#include <fmt/format.h>
+
+#include <cctype>
+#include <istream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/strings.h"
+#include "cli/handlers.h"
+#include "cli/palette.h"
+#include "cli/runtime.h"
+#include "cli/todo_output.h"
+#include "cli/todo_refs.h"
+#include "git/git.h"
+#include "todo/store.h"
+
+namespace cli {
+
+namespace {
+
+// The todo list of the repository holding the working directory.
+base::Result<todo::Store> OpenTodoStore(const Env& env, const std::string& root) {
+  return todo::NewStore(root, env.clock);
+}
+
+base::Result<todo::Store> OpenTodoStore(const Env& env) {
+  base::Result<std::string> root = git::RepoRoot(env.cwd);
+  if (!root) {
+    return root.error();
+  }
+  return OpenTodoStore(env, *root);
+}
+
+// "1 completed todo" or "<n> completed todos".
+std::string CompletedCount(int count) {
+  return count == 1 ? "1 completed todo" : fmt::format("{} completed todos", count);
+}
+
+// Asks on standard output and reads one line of standard input; true for "y" or "yes" in any
+// case and surrounded by any blanks. End of input counts as the line read so far.
+base::Result<bool> confirmTodoPrune(Env& env, int count) {
+  if (base::Status asked = WriteOut(
+          env, fmt::format("Prune {}? Open todos will be kept. [y/N] ", CompletedCount(count)));
+      !asked) {
+    return asked.error();
+  }
+  std::string line;
+  std::getline(env.in, line);
+  if (env.in.bad()) {
+    return base::Error("todo prune: read confirmation: standard input failed");
+  }
+  std::string answer(base::TrimSpace(line));
+  for (char& c : answer) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return answer == "y" || answer == "yes";
+}
+
+// What sets done, reopen and delete apart.
+struct TodoChangeCommand {
+  std::string_view name;
+  std::string_view title;
+  // Whether the confirmation shows the item as it is after the change; delete shows it as it was.
+  bool show_after;
+  base::Status (todo::Store::*apply)(std::string_view) const;
+};
+
+constexpr TodoChangeCommand kDone{"todo done", "Completed todo", true, &todo::Store::Complete};
+constexpr TodoChangeCommand kReopen{"todo reopen", "Reopened todo", true, &todo::Store::Reopen};
+constexpr TodoChangeCommand kDelete{"todo delete", "Deleted todo", false, &todo::Store::Delete};
+
+base::Status RunTodoChange(const TodoChangeCommand& command, const Invocation& invocation,
+                           Env& env) {
+  base::Result<todo::Filter> filter = todoListFilter(invocation, command.name);
+  if (!filter) {
+    return filter.error();
+  }
+  base::Result<std::string> ref = todoRefFromArgs(invocation.args());
+  if (!ref) {
+    return ref.error();
+  }
+  base::Result<todo::Store> store = OpenTodoStore(env);
+  if (!store) {
+    return store.error();
+  }
+  base::Result<std::string> id = resolveTodoRef(*store, *ref, *filter);
+  if (!id) {
+    return id.error();
+  }
+  base::Result<todo::Item> item = todo::Item();
+  if (!command.show_after) {
+    item = findTodoByID(*store, *id);
+    if (!item) {
+      return item.error();
+    }
+  }
+  if (base::Status applied = ((*store).*command.apply)(*id); !applied) {
+    return applied;
+  }
+  if (command.show_after) {
+    item = findTodoByID(*store, *id);
+    if (!item) {
+      return item.error();
+    }
+  }
+  return WriteOut(env, renderTodoConfirmation(Palette(env.out_profile), command.title, *item));
+}
+
+}  // namespace
+
+base::Status RunTodoList(const Invocation& invocation, Env& env) {
+  base::Result<todo::Filter> filter = todoListFilter(invocation, "todo list");
+  if (!filter) {
+    return filter.error();
+  }
+  base::Result<todo::Store> store = OpenTodoStore(env);
+  if (!store) {
+    return store.error();
+  }
+  base::Result<std::vector<todo::Item>> items = store->List(*filter);
+  if (!items) {
+    return items.error();
+  }
+  const std::vector<todo::Item> shown = todoDisplayOrder(std::move(*items));
+  return WriteOut(env, renderTodoList(Palette(env.out_profile), shown, invocation.Bool("ids")));
+}
+
+base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
+  base::Result<std::string> text = resolveTodoText(invocation.String("message"), invocation.args());
+  if (!text) {
+    return text.error();
+  }
+  base::Result<Repository> repo = OpenRepository(env);
+  if (!repo) {
+    return repo.error();
+  }
+  base::Result<todo::Store> store = OpenTodoStore(env, repo->root);
+  if (!store) {
+    return store.error();
+  }
+  base::Result<TodoAttribution> attribution = activeTodoAttribution(repo->store);
+  if (!attribution) {
+    return attribution.error();
+  }
+  base::Result<todo::Item> item = store->Add(*text, attribution->session_id, attribution->branch);
+  if (!item) {
+    return item.error();
+  }
+  return WriteOut(env, renderTodoAddConfirmation(Palette(env.out_profile), *item));
+}
+
+base::Status RunTodoEdit(const Invocation& invocation, Env& env) {
+  base::Result<todo::Filter> filter = todoListFilter(invocation, "todo edit");
+  if (!filter) {
+    return filter.error();
+  }
+  base::Result<std::string> ref = todoRefFromArgs(invocation.args());
+  if (!ref) {
+    return ref.error();
+  }
+  const std::span<const std::string> words = std::span(invocation.args()).subspan(1);
+  base::Result<std::string> text = resolveTodoText(invocation.String("message"), words);
+  if (!text) {
+    return text.error();
+  }
+  base::Result<todo::Store> store = OpenTodoStore(env);
+  if (!store) {
+    return store.error();
+  }
+  base::Result<std::string> id = resolveTodoRef(*store, *ref, *filter);
+  if (!id) {
+    return id.error();
+  }
+  if (base::Status updated = store->UpdateText(*id, *text); !updated) {
+    return updated;
+  }
+  base::Result<todo::Item> item = findTodoByID(*store, *id);
+  if (!item) {
+    return item.error();
+  }
+  return WriteOut(env, renderTodoConfirmation(Palette(env.out_profile), "Edited todo", *item));
+}
+
+base::Status RunTodoDone(const Invocation& invocation, Env& env) {
+  return RunTodoChange(kDone, invocation, env);
+}
+
+base::Status RunTodoReopen(const Invocation& invocation, Env& env) {
+  return RunTodoChange(kReopen, invocation, env);
+}
+
+base::Status RunTodoDelete(const Invocation& invocation, Env& env) {
+  return RunTodoChange(kDelete, invocation, env);
+}
+
+base::Status RunTodoPrune(const Invocation& invocation, Env& env) {
+  base::Result<todo::Store> store = OpenTodoStore(env);
+  if (!store) {
+    return store.error();
+  }
+  todo::Filter done_only = todo::AllFilter();
+  done_only.Open = false;
+  done_only.AnySession = true;
+  done_only.AnyBranch = true;
+  base::Result<std::vector<todo::Item>> done = store->List(done_only);
+  if (!done) {
+    return done.error();
+  }
+  constexpr std::string_view kNothing = "No completed todos to prune.\n";
+  if (done->empty()) {
+    return WriteOut(env, kNothing);
+  }
+  if (!invocation.Bool("yes")) {
+    base::Result<bool> confirmed = confirmTodoPrune(env, static_cast<int>(done->size()));
+    if (!confirmed) {
+      return confirmed.error();
+    }
+    if (!*confirmed) {
+      return WriteOut(env, "Prune cancelled.\n");
+    }
+  }
+  base::Result<int> removed = store->PruneCompleted();
+  if (!removed) {
+    return removed.error();
+  }
+  if (*removed == 0) {
+    return WriteOut(env, kNothing);
+  }
+  return WriteOut(env, fmt::format("Pruned {}.\n", CompletedCount(*removed)));
+}
+
+}  // namespace cli

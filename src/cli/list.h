@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/time.h"
+#include "cli/palette.h"
+#include "config/display_time.h"
+#include "session/session.h"
+#include "session/store.h"
+
+namespace cli {
+
+// The records, in order, that are open (when active_only) and whose branch contains branch
+// ignoring ASCII case (when branch is not empty).
+std::vector<session::SessionRecord> filterListSessions(
+    const std::vector<session::SessionRecord>& records, bool active_only, std::string_view branch);
+
+// The output of `tavrin list`: "Sessions" and one block per record (title and ID, branch and
+// state, start time, duration) separated by empty lines, or the "No sessions found." line.
+// Reads the sessions under root for their titles and stop times; never fails.
+std::string renderListTable(const Palette& palette,
+                            const std::vector<session::SessionRecord>& records,
+                            std::string_view root, base::TimePoint now,
+                            const config::DisplayTimeFormatter& formatter);
+
+// How long the session ran: until now while it is open, until its last Stop event once closed;
+// "-" when a closed session's file cannot be read, has no timed Stop event, or stops before it
+// started. A null store counts as unreadable.
+std::string computeListDuration(const session::Store* store, base::TimePoint now,
+                                const session::SessionRecord& record);
+
+// The text unchanged when it fits in width terminal cells, else cut with "…" to fit.
+std::string truncateListField(std::string_view text, int width);
+
+}  // namespace cli

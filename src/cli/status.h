@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "base/time.h"
+#include "cli/palette.h"
+#include "config/display_time.h"
+#include "session/events.h"
+#include "session/session.h"
+#include "todo/todo.h"
+
+namespace cli {
+
+// The whole output of `tavrin status` for the active session: its header lines, the newest
+// limit editable events numbered as `edit` takes them (all of them when limit is 0), every
+// visible blocker, and the todos (done ones first). Never fails.
+std::string renderStatus(const Palette& palette, const session::SessionRecord& record,
+                         std::span<const session::SessionEvent> events, int64_t limit,
+                         base::TimePoint now, const config::DisplayTimeFormatter& formatter,
+                         std::span<const todo::Item> todos);
+
+// The todos status shows for a session: those attributed to this session and branch or to none,
+// done items first, each group in list order. Fails with the todo store's error unchanged.
+base::Result<std::vector<todo::Item>> loadStatusTodos(std::string_view root,
+                                                      std::string_view session_id,
+                                                      std::string_view branch);
+
+// "name <email>", the name or the e-mail alone when the other is blank, "(unknown)" for neither.
+std::string formatStatusAuthor(std::string_view name, std::string_view email);
+
+// A duration rounded to the whole minute as "1d 2h", "1h 30m", "5m" or "less than 1m"; days drop
+// the minutes and a negative duration counts as zero.
+std::string formatStatusDuration(std::chrono::nanoseconds duration);
+
+// The first non-blank line of the first Start event that has one, trimmed; else the session ID.
+std::string statusSessionTitle(std::span<const session::SessionEvent> events,
+                               std::string_view session_id);
+
+// The body on one line with white-space runs made single spaces; "(empty)" for a blank body.
+std::string oneLineStatusBody(std::string_view text);
+
+}  // namespace cli

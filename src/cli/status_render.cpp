@@ -1,0 +1,216 @@
+#include <fmt/format.h>
+
+#include "base/strings.h"
+#include "cli/output.h"
+#include "cli/status.h"
+#include "session/numbering.h"
+#include "session/store.h"
+
+namespace cli {
+
+namespace {
+
+bool HasTime(base::TimePoint time) {
+  return time != base::TimePoint{};
+}
+
+// One recent event: its number, time, type and body, and when it was last corrected.
+void writeStatusEvent(std::string& output, const Palette& palette, size_t number,
+                      const session::SessionEvent& event,
+                      const config::DisplayTimeFormatter& formatter) {
+  const std::string body = oneLineStatusBody(event.Body);
+  const std::string text = HasTime(event.Time)
+                               ? fmt::format("• [{}] {} {}: {}", number,
+                                             formatter.EventTime(event.Time), event.Type, body)
+                               : fmt::format("• [{}] {}: {}", number, event.Type, body);
+  output += "  ";
+  output += cliEventText(palette, event.Type, text);
+  if (HasTime(event.CorrectedAt)) {
+    output += " ";
+    output +=
+        palette.cliMutedStyle(fmt::format("(modified {})", formatter.EventTime(event.CorrectedAt)));
+  }
+  output += "\n";
+}
+
+// The newest limit editable events (all when limit is 0), newest first, numbered through the
+// shared numbering so that the numbers shown are the ones `edit` accepts.
+void writeRecentStatusEvents(std::string& output, const Palette& palette,
+                             std::span<const session::SessionEvent> events, int64_t limit,
+                             const config::DisplayTimeFormatter& formatter) {
+  const session::EditableEvents editable(events);
+  std::span<const size_t> shown = editable.NewestFirst();
+  if (limit > 0 && shown.size() > static_cast<uint64_t>(limit)) {
+    shown = shown.first(static_cast<size_t>(limit));
+  }
+  if (shown.empty()) {
+    output += "  None\n";
+    return;
+  }
+  for (size_t k = 0; k < shown.size(); ++k) {
+    writeStatusEvent(output, palette, k + 1, events[shown[k]], formatter);
+  }
+}
+
+// Every visible blocker in file order, whatever the limit of recent events.
+void writeStatusBlockers(std::string& output, const Palette& palette,
+                         std::span<const session::SessionEvent> events,
+                         const config::DisplayTimeFormatter& formatter) {
+  bool any = false;
+  for (const session::SessionEvent& event : events) {
+    if (event.Type != "Blocker" || event.IsDeleted) {
+      continue;
+    }
+    any = true;
+    const std::string body = oneLineStatusBody(event.Body);
+    const std::string text = HasTime(event.Time)
+                                 ? fmt::format("• {}: {}", formatter.EventTime(event.Time), body)
+                                 : fmt::format("• {}", body);
+    output += "  ";
+    output += palette.cliBlockerStyle(text);
+    output += "\n";
+  }
+  if (!any) {
+    output += "  None\n";
+  }
+}
+
+void writeStatusTodoRow(std::string& output, const Palette& palette, const todo::Item& item) {
+  // A todo's text is made one line exactly as an event body is.
+  const std::string text = oneLineStatusBody(item.Text);
+  output += "    ";
+  if (item.IsDone()) {
+    output += palette.cliTodoDoneMarkStyle("[x]");
+    output += " ";
+    output += palette.cliTodoDoneTextStyle(text);
+  } else {
+    output += palette.cliTodoOpenMarkStyle("[ ]");
+    output += " ";
+    output += text;
+  }
+  output += "\n";
+}
+
+// The todos under a "Completed" and an "Open" sub-heading; the list holds the done items first.
+void writeStatusTodos(std::string& output, const Palette& palette,
+                      std::span<const todo::Item> todos) {
+  if (todos.empty()) {
+    output += "  None\n";
+    return;
+  }
+  bool completed_written = false;
+  bool open_written = false;
+  for (const todo::Item& item : todos) {
+    if (item.IsDone() && !completed_written) {
+      output += "  " + palette.cliTodoGroupStyle("Completed") + "\n";
+      completed_written = true;
+    }
+    if (!item.IsDone() && !open_written) {
+      if (completed_written) {
+        output += "\n";
+      }
+      output += "  " + palette.cliTodoGroupStyle("Open") + "\n";
+      open_written = true;
+    }
+    writeStatusTodoRow(output, palette, item);
+  }
+}
+
+}  // namespace
+
+std::string renderStatus(const Palette& palette, const session::SessionRecord& record,
+                         std::span<const session::SessionEvent> events, int64_t limit,
+                         base::TimePoint now, const config::DisplayTimeFormatter& formatter,
+                         std::span<const todo::Item> todos) {
+  std::string output =
+      cliSessionTitleWithID(palette, statusSessionTitle(events, record.ID), record.ID);
+  output += "\n";
+  writeCLIBranchField(output, palette, record.Branch, false);
+  writeCLIField(output, palette, "author", formatStatusAuthor(record.Author, record.Email));
+  writeCLIField(output, palette, "started", formatter.DateTime(record.Started));
+  writeCLIField(output, palette, "duration", formatStatusDuration(now - record.Started));
+  output += "\n";
+  output += palette.cliTitleStyle(limit == 0 ? std::string("Recent events (all)")
+                                             : fmt::format("Recent events (last {})", limit));
+  output += "\n";
+  writeRecentStatusEvents(output, palette, events, limit, formatter);
+  output += "\n";
+  output += palette.cliBlockerStyle("Blockers");
+  output += "\n";
+  writeStatusBlockers(output, palette, events, formatter);
+  output += "\n";
+  output += palette.cliTodoHeadingStyle("Todo List");
+  output += "\n";
+  writeStatusTodos(output, palette, todos);
+  return output;
+}
+
+std::string formatStatusAuthor(std::string_view name, std::string_view email) {
+  const std::string_view trimmed_name = base::TrimSpace(name);
+  const std::string_view trimmed_email = base::TrimSpace(email);
+  if (trimmed_name.empty() && trimmed_email.empty()) {
+    return "(unknown)";
+  }
+  if (trimmed_name.empty()) {
+    return std::string(trimmed_email);
+  }
+  if (trimmed_email.empty()) {
+    return std::string(trimmed_name);
+  }
+  return fmt::format("{} <{}>", trimmed_name, trimmed_email);
+}
+
+std::string formatStatusDuration(std::chrono::nanoseconds duration) {
+  using std::chrono::minutes;
+  if (duration < std::chrono::nanoseconds::zero()) {
+    duration = std::chrono::nanoseconds::zero();
+  }
+  // Rounds to the nearest minute with halves going up, which for a non-negative duration is
+  // rounding half away from zero.
+  const int64_t total_minutes = (duration + std::chrono::seconds(30)) / minutes(1);
+  if (total_minutes < 1) {
+    return "less than 1m";
+  }
+  constexpr int64_t kMinutesPerHour = 60;
+  constexpr int64_t kMinutesPerDay = 24 * kMinutesPerHour;
+  const int64_t days = total_minutes / kMinutesPerDay;
+  const int64_t hours = total_minutes % kMinutesPerDay / kMinutesPerHour;
+  const int64_t mins = total_minutes % kMinutesPerHour;
+  std::string text;
+  const auto add = [&text](int64_t value, char unit) {
+    if (!text.empty()) {
+      text += ' ';
+    }
+    text += fmt::format("{}{}", value, unit);
+  };
+  if (days > 0) {
+    add(days, 'd');
+  }
+  if (hours > 0) {
+    add(hours, 'h');
+  }
+  if (days == 0 && mins > 0) {
+    add(mins, 'm');
+  }
+  return text;
+}
+
+std::string statusSessionTitle(std::span<const session::SessionEvent> events,
+                               std::string_view session_id) {
+  for (const session::SessionEvent& event : events) {
+    if (event.Type != "Start") {
+      continue;
+    }
+    if (std::string line = session::firstNonEmptyLine(event.Body); !line.empty()) {
+      return line;
+    }
+  }
+  return std::string(session_id);
+}
+
+std::string oneLineStatusBody(std::string_view text) {
+  std::string line = cliOneLine(text);
+  return line.empty() ? "(empty)" : line;
+}
+
+}  // namespace cli
