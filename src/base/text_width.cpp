@@ -13,48 +13,6 @@ constexpr char kEsc = '\x1b';
 constexpr char kBel = '\x07';
 constexpr int32_t kVariationSelector16 = 0xFE0F;
 
-// Length in bytes of the escape sequence that starts with the ESC at text[pos]. Sequences cut
-// short by the end of the text run to the end, so a truncated escape never shows as text.
-size_t EscapeLength(std::string_view text, size_t pos) {
-  const size_t size = text.size();
-  if (pos + 1 >= size) {
-    return 1;
-  }
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const char kind = text[pos + 1];
-  if (kind == '[') {
-    // CSI: parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one final byte 0x40-0x7E.
-    size_t i = pos + 2;
-    while (i < size && byte(i) >= 0x20 && byte(i) <= 0x3F) {
-      ++i;
-    }
-    while (i < size && byte(i) >= 0x20 && byte(i) <= 0x2F) {
-      ++i;
-    }
-    if (i < size && byte(i) >= 0x40 && byte(i) <= 0x7E) {
-      ++i;
-    }
-    return i - pos;
-  }
-  if (kind == ']' || kind == 'P' || kind == '_' || kind == '^' || kind == 'X') {
-    // OSC, DCS, APC, PM and SOS carry a string ended by BEL or ST ("\33\\"); terminals accept
-    // BEL for all of them, which is how hyperlinks and titles are usually written.
-    for (size_t i = pos + 2; i < size; ++i) {
-      if (text[i] == kBel) {
-        return i + 1 - pos;
-      }
-      if (text[i] == kEsc && i + 1 < size && text[i + 1] == '\\') {
-        return i + 2 - pos;
-      }
-    }
-    return size - pos;
-  }
-  // Two-byte sequences (ESC 7, ESC =, charset selections' first byte ...) end on a printable
-  // ASCII byte; anything else after ESC is not part of it, so a following UTF-8 character is
-  // still measured.
-  return (byte(pos + 1) >= 0x20 && byte(pos + 1) <= 0x7E) ? 2 : 1;
-}
-
 // Steps through text one grapheme cluster at a time, passing over escape sequences. An escape
 // sequence or an invalid byte ends the cluster in progress; each invalid byte is a cluster of
 // its own, one cell wide, as terminals show a replacement character for it.
@@ -125,6 +83,46 @@ class ClusterWalker {
 };
 
 }  // namespace
+
+size_t EscapeLength(std::string_view text, size_t pos) {
+  const size_t size = text.size();
+  if (pos + 1 >= size) {
+    return 1;
+  }
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const char kind = text[pos + 1];
+  if (kind == '[') {
+    // CSI: parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one final byte 0x40-0x7E.
+    size_t i = pos + 2;
+    while (i < size && byte(i) >= 0x20 && byte(i) <= 0x3F) {
+      ++i;
+    }
+    while (i < size && byte(i) >= 0x20 && byte(i) <= 0x2F) {
+      ++i;
+    }
+    if (i < size && byte(i) >= 0x40 && byte(i) <= 0x7E) {
+      ++i;
+    }
+    return i - pos;
+  }
+  if (kind == ']' || kind == 'P' || kind == '_' || kind == '^' || kind == 'X') {
+    // OSC, DCS, APC, PM and SOS carry a string ended by BEL or ST ("\33\\"); terminals accept
+    // BEL for all of them, which is how hyperlinks and titles are usually written.
+    for (size_t i = pos + 2; i < size; ++i) {
+      if (text[i] == kBel) {
+        return i + 1 - pos;
+      }
+      if (text[i] == kEsc && i + 1 < size && text[i + 1] == '\\') {
+        return i + 2 - pos;
+      }
+    }
+    return size - pos;
+  }
+  // Two-byte sequences (ESC 7, ESC =, charset selections' first byte ...) end on a printable
+  // ASCII byte; anything else after ESC is not part of it, so a following UTF-8 character is
+  // still measured.
+  return (byte(pos + 1) >= 0x20 && byte(pos + 1) <= 0x7E) ? 2 : 1;
+}
 
 int DisplayWidth(std::string_view text) {
   ClusterWalker walker(text);

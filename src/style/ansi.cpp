@@ -31,45 +31,6 @@ bool StartsWithReset(std::string_view params) {
 
 }  // namespace
 
-size_t EscapeLength(std::string_view text, size_t pos) {
-  // The same rules base::DisplayWidth uses to pass over sequences, so what is cut here and what
-  // is measured there always agree.
-  const size_t size = text.size();
-  if (pos + 1 >= size) {
-    return 1;
-  }
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const char kind = text[pos + 1];
-  if (kind == '[') {
-    // CSI: parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one final byte 0x40-0x7E.
-    size_t i = pos + 2;
-    while (i < size && byte(i) >= 0x20 && byte(i) <= 0x3F) {
-      ++i;
-    }
-    while (i < size && byte(i) >= 0x20 && byte(i) <= 0x2F) {
-      ++i;
-    }
-    if (i < size && byte(i) >= 0x40 && byte(i) <= 0x7E) {
-      ++i;
-    }
-    return i - pos;
-  }
-  if (kind == ']' || kind == 'P' || kind == '_' || kind == '^' || kind == 'X') {
-    // String sequences end with BEL or ST ("\33\\").
-    for (size_t i = pos + 2; i < size; ++i) {
-      if (text[i] == kBel) {
-        return i + 1 - pos;
-      }
-      if (text[i] == kEsc && i + 1 < size && text[i + 1] == '\\') {
-        return i + 2 - pos;
-      }
-    }
-    return size - pos;
-  }
-  // Two-byte escapes end on a printable ASCII byte; any other byte is not part of the sequence.
-  return (byte(pos + 1) >= 0x20 && byte(pos + 1) <= 0x7E) ? 2 : 1;
-}
-
 bool IsSgrReset(std::string_view escape) {
   if (!IsSgr(escape)) {
     return false;

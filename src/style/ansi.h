@@ -7,15 +7,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/text_width.h"
+
 namespace style {
 
 // The SGR sequence that switches every attribute off.
 inline constexpr std::string_view kReset = "\x1b[0m";
 
-// Length in bytes of the escape sequence starting with the ESC at text[pos] (CSI, OSC/DCS/APC/PM/
-// SOS strings ended by BEL or ST, two-byte escapes); a sequence cut short runs to the end of the
-// text. At least 1.
-size_t EscapeLength(std::string_view text, size_t pos);
+using base::EscapeLength;
 
 // Calls on_escape with every escape sequence and on_text with every run of text between them,
 // in order; neither is called with an empty piece.

@@ -15,33 +15,6 @@ namespace {
 // them, so the next line's erase (which paints with the current background) stays plain.
 constexpr std::string_view kResetStyle = "\x1b[0m";
 
-// The length of the escape sequence at the front of text: CSI (ESC [ ... final byte 0x40-0x7e),
-// OSC (ESC ] ... ended by BEL or ESC \, as hyperlinks use), or a two-byte ESC x.
-size_t EscapeLength(std::string_view text) {
-  if (text.size() < 2) {
-    return text.size();
-  }
-  if (text[1] == '[') {
-    size_t i = 2;
-    while (i < text.size() && (text[i] < 0x40 || text[i] > 0x7e)) {
-      ++i;
-    }
-    return std::min(i + 1, text.size());
-  }
-  if (text[1] == ']') {
-    for (size_t i = 2; i < text.size(); ++i) {
-      if (text[i] == '\a') {
-        return i + 1;
-      }
-      if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '\\') {
-        return i + 2;
-      }
-    }
-    return text.size();
-  }
-  return 2;
-}
-
 // line cut to width cells with every escape sequence before the cut kept. Lines are measured
 // only when their byte count could exceed the width: every character but a tab takes at most
 // as many cells as bytes, and views carry no tabs.
@@ -54,7 +27,7 @@ void AppendClipped(std::string& out, std::string_view line, int width) {
   int left = width;
   while (!line.empty() && left > 0) {
     if (line[0] == '\x1b') {
-      const size_t n = EscapeLength(line);
+      const size_t n = base::EscapeLength(line, 0);
       out += line.substr(0, n);
       line.remove_prefix(n);
       continue;

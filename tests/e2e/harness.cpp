@@ -26,29 +26,23 @@ void Tavrin::SetEnv(const std::string& entry) {
 }
 
 RunResult Tavrin::Run(const std::vector<std::string>& args, const std::string& dir) const {
-  std::vector<std::string> argv = {TAVRIN_BINARY};
-  argv.insert(argv.end(), args.begin(), args.end());
-  platform::ProcessOptions options;
-  options.inherit_env = false;
-  options.extra_env = env_;
-  options.cwd = dir;
-  auto run = platform::RunCaptured(argv, options);
-  if (!run) {
-    ADD_FAILURE() << run.error().message();
-    return {};
-  }
-  return {run->out, run->err, run->exit_code};
+  return RunProcess(args, dir, std::nullopt);
 }
 
 RunResult Tavrin::RunWithInput(const std::vector<std::string>& args, const std::string& dir,
                                const std::string& input) const {
+  return RunProcess(args, dir, input);
+}
+
+RunResult Tavrin::RunProcess(const std::vector<std::string>& args, const std::string& dir,
+                             std::optional<std::string> input) const {
   std::vector<std::string> argv = {TAVRIN_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
   platform::ProcessOptions options;
   options.inherit_env = false;
   options.extra_env = env_;
   options.cwd = dir;
-  options.input = input;
+  options.input = std::move(input);
   auto run = platform::RunCaptured(argv, options);
   if (!run) {
     ADD_FAILURE() << run.error().message();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ class Tavrin {
   const std::string& home() const { return home_.path(); }
 
  private:
+  RunResult RunProcess(const std::vector<std::string>& args, const std::string& dir,
+                       std::optional<std::string> input) const;
+
   testsupport::TempDir home_;
   std::vector<std::string> env_;
 };
