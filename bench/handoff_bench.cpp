@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -134,7 +135,11 @@ class Scenario {
         options.input = command.input;
       }
       auto run = platform::RunCaptured(argv, options);
-      if (run && IsDiff(command)) {
+      if (!run || run->exit_code != 0) {
+        std::fprintf(stderr, "replayed git %s failed\n", command.args.front().c_str());
+        std::exit(1);
+      }
+      if (IsDiff(command)) {
         diff_bytes += run->out.size();
       }
     }
@@ -233,10 +238,18 @@ class Scenario {
   std::vector<GitCommand> commands_;
 };
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Each iteration runs the floor and then tavrin, so both see the same machine load; the medians
+// of the times and of the per-iteration ratios are reported.
 void BM_HandoffAgainstGitFloor(benchmark::State& state) {
   static const Scenario scenario;
-  double floor_seconds = 0;
-  double tavrin_seconds = 0;
+  std::vector<double> floor_ms;
+  std::vector<double> tavrin_ms;
+  std::vector<double> ratios;
   long peak = 0;
   size_t diff_bytes = 0;
   for (auto _ : state) {
@@ -245,19 +258,23 @@ void BM_HandoffAgainstGitFloor(benchmark::State& state) {
     const auto tavrin_start = Clock::now();
     peak = std::max(peak, scenario.RunTavrin(state));
     const auto end = Clock::now();
-    floor_seconds += std::chrono::duration<double>(tavrin_start - floor_start).count();
+    const double floor = std::chrono::duration<double>(tavrin_start - floor_start).count();
     const double tavrin = std::chrono::duration<double>(end - tavrin_start).count();
-    tavrin_seconds += tavrin;
+    floor_ms.push_back(floor * 1e3);
+    tavrin_ms.push_back(tavrin * 1e3);
+    ratios.push_back(tavrin / floor);
     state.SetIterationTime(tavrin);
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["floor_ms"] = floor_seconds / n * 1e3;
-  state.counters["tavrin_ms"] = tavrin_seconds / n * 1e3;
-  state.counters["time_ratio"] = tavrin_seconds / floor_seconds;
+  state.counters["floor_ms"] = Median(floor_ms);
+  state.counters["tavrin_ms"] = Median(tavrin_ms);
+  state.counters["time_ratio"] = Median(ratios);
   state.counters["diff_MB"] = static_cast<double>(diff_bytes) / 1e6;
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["peak_per_diff"] = static_cast<double>(peak) / static_cast<double>(diff_bytes);
 }
-BENCHMARK(BM_HandoffAgainstGitFloor)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandoffAgainstGitFloor)
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

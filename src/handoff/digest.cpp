@@ -13,7 +13,8 @@ namespace handoff {
 namespace {
 
 constexpr std::string_view kRenameArrow = " \u2192 ";
-constexpr std::string_view kGitlinkMode = "160000";
+// The file mode git records for a submodule, as header lines end with it.
+constexpr std::string_view kGitlinkMode = " 160000";
 
 // The a- and b-paths of a "diff --git" line git did not write in its usual form: the third and
 // fourth blank-separated words without their "a/" and "b/" prefixes.
@@ -62,7 +63,7 @@ struct HeaderReader {
       gitlink = gitlink || text.ends_with(kGitlinkMode);
     } else if (text.starts_with("index ")) {
       // "index <old>..<new> <mode>" names the mode when both sides share it.
-      gitlink = gitlink || text.ends_with(" " + std::string(kGitlinkMode));
+      gitlink = gitlink || text.ends_with(kGitlinkMode);
     } else if (text.starts_with("rename from ")) {
       file.isRenamed = true;
       file.renameFrom = PrintablePath(git::UnquoteDiffPath(text.substr(12)));

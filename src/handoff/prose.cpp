@@ -42,6 +42,28 @@ std::string RawFence(const diffFile& file) {
   return std::string(longest == 0 ? 3 : longest + 1, '`');
 }
 
+// Appends the file's raw lines, each ending in a line feed, a run of lines at a time: the raw
+// blocks repeat nearly the whole diff.
+void AppendRawLines(const diffFile& file, std::string& out) {
+  for (const std::string_view run : file.rawRuns) {
+    out.append(run);
+    out += '\n';
+  }
+}
+
+// Appends the first limit raw lines and the line saying how many were left out.
+void AppendFirstRawLines(const diffFile& file, int64_t limit, std::string& out) {
+  int64_t written = 0;
+  ForEachRawLine(file, [&](std::string_view line) {
+    if (written < limit) {
+      out.append(line);
+      out += '\n';
+      ++written;
+    }
+  });
+  out += fmt::format("... (truncated, {} more lines)\n", file.rawLineCount - limit);
+}
+
 }  // namespace
 
 std::string fileProse(const diffFile& file) {

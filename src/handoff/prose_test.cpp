@@ -114,6 +114,7 @@ TEST(FormatProseChanges, RenamedFileBelongsToItsNewDirectory) {
 
 std::string Raw(const std::vector<std::string>& sections, int64_t limit) {
   std::vector<diffFile> files;
+  files.reserve(sections.size());
   for (const std::string& section : sections) {
     files.push_back(parseDiffSection(section));
   }

@@ -201,8 +201,7 @@ Counts SentenceCounts(const std::string& document) {
   std::istringstream lines(document.substr(0, document.find("\n\n#### ")));
   std::string line;
   while (std::getline(lines, line)) {
-    if ((!line.starts_with("  - ") && !line.starts_with("- ")) ||
-        line.starts_with("- Updated ")) {
+    if ((!line.starts_with("  - ") && !line.starts_with("- ")) || line.starts_with("- Updated ")) {
       continue;
     }
     const size_t open = line.find('`');
