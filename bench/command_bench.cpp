@@ -1,9 +1,11 @@
 // Whole tavrin commands on real repositories against the floor measured in the same run: the git
 // process each of these commands must start (`git rev-parse --show-toplevel`, the repository
 // root), run directly. Every iteration runs the floor and then the command, so both see the same
-// machine load; the reported time is the command's, with the floor and the ratio as counters.
-// After the runs the note targets are checked: within 1.3x the floor with no stored sessions,
-// and each stored session adding at most 10 µs.
+// machine load. The reported time is the command's wall time; the counters give the floor's wall
+// time, both processor times (user plus system of the process and its children) and the ratios.
+// After the runs the note targets are checked on processor time, which load from other work on
+// the machine disturbs far less: within 1.3x the floor with no stored sessions, and each stored
+// session adding at most 10 µs.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -63,6 +65,12 @@ class Repo {
 
   const platform::ProcessOptions& options() const { return options_; }
 
+  // Puts the active session back as the fixture wrote it, so notes added by earlier runs do not
+  // make later ones read a longer file.
+  void ResetActiveSession() const {
+    (void)platform::AtomicReplace(ActiveSessionPath(), active_content_);
+  }
+
  private:
   void WriteSessions(int closed) {
     base::TimePoint now{};
@@ -79,6 +87,11 @@ class Repo {
         (void)store.CloseSession(s.ID);
       }
     }
+    active_content_ = platform::ReadFile(ActiveSessionPath()).value();
+  }
+
+  std::string ActiveSessionPath() const {
+    return root_ + "/.tavrin/sessions/" + active_id_ + ".md";
   }
 
   void WriteTodos(int count) {
@@ -108,6 +121,7 @@ class Repo {
   std::string base_;
   std::string root_;
   std::string active_id_;
+  std::string active_content_;
   platform::ProcessOptions options_;
 };
 
@@ -184,8 +198,9 @@ void TimeAgainstFloor(benchmark::State& state, const Repo& repo,
 }
 
 void BM_Note(benchmark::State& state) {
-  TimeAgainstFloor(state, RepoWith(static_cast<int>(state.range(0)), 0),
-                   {"note", "-m", "A benchmark note"});
+  const Repo& repo = RepoWith(static_cast<int>(state.range(0)), 0);
+  repo.ResetActiveSession();
+  TimeAgainstFloor(state, repo, {"note", "-m", "A benchmark note"});
 }
 BENCHMARK(BM_Note)
     ->ArgName("closed_sessions")
@@ -217,7 +232,11 @@ class NoteTargetReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const std::string name = run.benchmark_name();
-      if (run.error_occurred || !name.starts_with("BM_Note/closed_sessions:")) {
+      // With repetitions the median, reported after the single runs, is the figure kept.
+      const bool single_or_median =
+          run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
+      if (run.error_occurred || !single_or_median ||
+          !name.starts_with("BM_Note/closed_sessions:")) {
         continue;
       }
       const int sessions = std::stoi(name.substr(name.find(':') + 1));

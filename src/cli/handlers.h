@@ -6,9 +6,8 @@
 
 namespace cli {
 
-// The handlers of the command tree's runnable commands. Each returns the command's error; output
-// goes to env.out. cmd_pending.cpp holds the ones still to be written; a family that is written
-// moves to its own cmd_<family>.cpp.
+// The handlers of the command tree's runnable commands, one cmd_<family>.cpp per family of
+// commands. Each returns the command's error; output goes to env.out.
 
 base::Status RunOpen(const Invocation& invocation, Env& env);
 base::Status RunNote(const Invocation& invocation, Env& env);

@@ -21,6 +21,10 @@ size_t SpaceLength(std::string_view text, size_t i) {
   if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
     return 1;
   }
+  // Every other space is a multi-byte sequence; plain ASCII, most of any text, needs no search.
+  if (static_cast<unsigned char>(c) < 0x80) {
+    return 0;
+  }
   for (const std::string_view space : kWide) {
     if (text.substr(i).starts_with(space)) {
       return space.size();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
 #include <system_error>
 
 #include "base/strings.h"
@@ -33,7 +34,8 @@ bool HasHeadingOfType(std::string_view text, std::string_view type) {
     const size_t end = text.find('\n', start);
     const std::string_view line =
         text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (IsHeadingOfType(line, type)) {
+    // Most headings are of other types; the substring test spares parsing them.
+    if (line.find(type, 3) != std::string_view::npos && IsHeadingOfType(line, type)) {
       return true;
     }
   }
@@ -154,10 +156,19 @@ base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
     }
     records.push_back(*std::move(record));
   }
-  std::stable_sort(
-      records.begin(), records.end(),
-      [](const SessionRecord& a, const SessionRecord& b) { return a.Started > b.Started; });
-  return records;
+  // Sorting positions and moving each record once is far cheaper than letting the sort move
+  // whole records about.
+  std::vector<size_t> order(records.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&records](size_t a, size_t b) {
+    return records[a].Started > records[b].Started;
+  });
+  std::vector<SessionRecord> sorted;
+  sorted.reserve(records.size());
+  for (const size_t i : order) {
+    sorted.push_back(std::move(records[i]));
+  }
+  return sorted;
 }
 
 base::Result<std::string> Store::ReadSessionContent(std::string_view id) const {
@@ -190,7 +201,13 @@ base::Result<std::string> Store::ReadSessionStartMessage(std::string_view id) co
   }
   std::string start_body;
   bool in_start = false;
-  for (const std::string_view line : base::Split(*body, "\n")) {
+  // Line by line without splitting the whole body first: the Start event opens the file, so a
+  // long session is left unread once its first event ends.
+  const std::string_view text = *body;
+  for (size_t pos = 0; pos <= text.size();) {
+    const size_t end = std::min(text.find('\n', pos), text.size());
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
     if (ParseEventHeading(line)) {
       if (in_start) {
         break;
