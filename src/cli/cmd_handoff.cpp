@@ -49,29 +49,6 @@ base::Result<std::string> readSessionContent(std::string_view root, std::string_
   return base::ReplaceAll(*content, "\r\n", "\n");
 }
 
-// The session's own todos and the unattributed ones of its branch or of none, done items first.
-base::Result<std::vector<todo::Item>> loadHandoffTodos(std::string_view root,
-                                                       const session::SessionRecord& record) {
-  base::Result<todo::Store> store = todo::NewStore(root);
-  if (!store) {
-    return store.error();
-  }
-  todo::Filter filter;
-  filter.Open = true;
-  filter.Done = true;
-  filter.SessionID = record.ID;
-  filter.Branch = record.Branch;
-  filter.AnySession = record.ID.empty();
-  filter.AnyBranch = record.Branch.empty();
-  base::Result<std::vector<todo::Item>> items = store->List(filter);
-  if (!items) {
-    return items.error();
-  }
-  std::stable_partition(items->begin(), items->end(),
-                        [](const todo::Item& item) { return item.IsDone(); });
-  return items;
-}
-
 // The session the command describes, its file's ID and its text: the named one, or the active
 // one. A named session is read from its text with line feeds only, so a file saved with
 // carriage returns works as well.
@@ -137,7 +114,8 @@ base::Status RunHandoff(const Invocation& invocation, Env& env) {
   if (!diff) {
     return diff.error();
   }
-  base::Result<std::vector<todo::Item>> todos = loadHandoffTodos(repo->root, session->record);
+  base::Result<std::vector<todo::Item>> todos =
+      loadSessionTodos(repo->root, session->record.ID, session->record.Branch);
   if (!todos) {
     return todos.error();
   }

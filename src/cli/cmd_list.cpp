@@ -123,12 +123,7 @@ base::Status RunList(const Invocation& invocation, Env& env) {
   }
   const std::vector<session::SessionRecord> shown =
       filterListSessions(*records, invocation.Bool("active"), invocation.String("branch"));
-  base::Result<config::Config> config = loadRuntimeConfig(env);
-  if (!config) {
-    return config.error();
-  }
-  base::Result<config::DisplayTimeFormatter> formatter =
-      config::NewDisplayTimeFormatter(config->Display.Timezone, config->Display.ClockFormat);
+  base::Result<config::DisplayTimeFormatter> formatter = loadDisplayTimeFormatter(env);
   if (!formatter) {
     return formatter.error();
   }

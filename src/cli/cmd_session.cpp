@@ -48,23 +48,20 @@ base::Status RunEventCommand(const EventCommand& kind, const Invocation& invocat
   if (!body) {
     return body.error();
   }
-  base::Result<Repository> repo = OpenRepository(env);
-  if (!repo) {
-    return repo.error();
-  }
-  base::Result<session::SessionRecord> active = session::FindActiveSession(&repo->store);
+  base::Result<ActiveSession> active = OpenActiveSession(env);
   if (!active) {
     return active.error();
   }
   // Appending to the session just found is what AppendEventToActiveSession does, without
   // listing every session a second time.
-  if (base::Status appended = repo->store.AppendEvent(active->ID, kind.event_type, *body);
+  if (base::Status appended =
+          active->repo.store.AppendEvent(active->record.ID, kind.event_type, *body);
       !appended) {
     return appended;
   }
   return PrintSessionConfirmation(env, kind.action, *body, kind.is_blocker,
-                                  sessionTitle(&repo->store, active->ID), active->ID,
-                                  active->Branch, false);
+                                  sessionTitle(&active->repo.store, active->record.ID),
+                                  active->record.ID, active->record.Branch, false);
 }
 
 }  // namespace
@@ -125,26 +122,22 @@ base::Status RunBlock(const Invocation& invocation, Env& env) {
 }
 
 base::Status RunClose(const Invocation&, Env& env) {
-  base::Result<Repository> repo = OpenRepository(env);
-  if (!repo) {
-    return repo.error();
-  }
-  base::Result<session::SessionRecord> active = session::FindActiveSession(&repo->store);
+  base::Result<ActiveSession> active = OpenActiveSession(env);
   if (!active) {
     return active.error();
   }
-  const std::string title = sessionTitle(&repo->store, active->ID);
+  const std::string title = sessionTitle(&active->repo.store, active->record.ID);
   // Closing the session just found is what CloseActiveSession does, without a second listing.
-  if (base::Status closed = repo->store.CloseSession(active->ID); !closed) {
+  if (base::Status closed = active->repo.store.CloseSession(active->record.ID); !closed) {
     return closed;
   }
   // The session is closed whatever happens to its todos: a damaged todo file must not turn a
   // successful close into a reported failure, so this step's errors are dropped.
-  if (base::Result<todo::Store> todos = todo::NewStore(repo->root, env.clock)) {
-    (void)todos->ClearSessionAttribution(active->ID);
+  if (base::Result<todo::Store> todos = todo::NewStore(active->repo.root, env.clock)) {
+    (void)todos->ClearSessionAttribution(active->record.ID);
   }
-  return PrintSessionConfirmation(env, "Closed session", "", false, title, active->ID,
-                                  active->Branch, true);
+  return PrintSessionConfirmation(env, "Closed session", "", false, title, active->record.ID,
+                                  active->record.Branch, true);
 }
 
 }  // namespace cli

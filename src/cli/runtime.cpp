@@ -1,7 +1,11 @@
 #include "cli/runtime.h"
 
+#include <algorithm>
+
 #include "git/git.h"
 #include "platform/dirs.h"
+#include "session/active.h"
+#include "todo/store.h"
 
 namespace cli {
 
@@ -17,6 +21,18 @@ base::Result<Repository> OpenRepository(const Env& env) {
   return Repository{std::move(*root), std::move(*store)};
 }
 
+base::Result<ActiveSession> OpenActiveSession(const Env& env) {
+  base::Result<Repository> repo = OpenRepository(env);
+  if (!repo) {
+    return repo.error();
+  }
+  base::Result<session::SessionRecord> active = session::FindActiveSession(&repo->store);
+  if (!active) {
+    return active.error();
+  }
+  return ActiveSession{std::move(*repo), std::move(*active)};
+}
+
 base::Result<std::string> HomeDir(const Env& env) {
   if (std::string home = env.getenv("HOME"); !home.empty()) {
     return home;
@@ -26,6 +42,37 @@ base::Result<std::string> HomeDir(const Env& env) {
 
 base::Result<config::Config> loadRuntimeConfig(const Env& env) {
   return config::Load([&env] { return HomeDir(env); });
+}
+
+base::Result<config::DisplayTimeFormatter> loadDisplayTimeFormatter(const Env& env) {
+  base::Result<config::Config> config = loadRuntimeConfig(env);
+  if (!config) {
+    return config.error();
+  }
+  return config::NewDisplayTimeFormatter(config->Display.Timezone, config->Display.ClockFormat);
+}
+
+base::Result<std::vector<todo::Item>> loadSessionTodos(std::string_view root,
+                                                       std::string_view session_id,
+                                                       std::string_view branch) {
+  base::Result<todo::Store> store = todo::NewStore(root);
+  if (!store) {
+    return store.error();
+  }
+  todo::Filter filter;
+  filter.Open = true;
+  filter.Done = true;
+  filter.SessionID = std::string(session_id);
+  filter.Branch = std::string(branch);
+  filter.AnySession = session_id.empty();
+  filter.AnyBranch = branch.empty();
+  base::Result<std::vector<todo::Item>> items = store->List(filter);
+  if (!items) {
+    return items.error();
+  }
+  std::stable_partition(items->begin(), items->end(),
+                        [](const todo::Item& item) { return item.IsDone(); });
+  return items;
 }
 
 std::string sessionTitle(const session::Store* store, std::string_view id) {

@@ -2,11 +2,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "cli/env.h"
 #include "config/config.h"
+#include "config/display_time.h"
+#include "session/session.h"
 #include "session/store.h"
+#include "todo/todo.h"
 
 namespace cli {
 
@@ -20,11 +24,29 @@ struct Repository {
 // unchanged (not a repository, git missing, an unusable root).
 base::Result<Repository> OpenRepository(const Env& env);
 
+// The repository and its one active session, as note, block, close, status and edit need them;
+// the first error unchanged (ErrNoActiveSession when none is open).
+struct ActiveSession {
+  Repository repo;
+  session::SessionRecord record;
+};
+base::Result<ActiveSession> OpenActiveSession(const Env& env);
+
 // The user's home directory: HOME from the command's environment, else the system's answer.
 base::Result<std::string> HomeDir(const Env& env);
 
 // The configuration file read afresh (defaults when it does not exist); its error unchanged.
 base::Result<config::Config> loadRuntimeConfig(const Env& env);
+
+// The display-time formatter of the configuration read afresh; the configuration's or the
+// formatter's error unchanged.
+base::Result<config::DisplayTimeFormatter> loadDisplayTimeFormatter(const Env& env);
+
+// The todos of a session: attributed to it and its branch, or to none, done items first, each
+// group in list order. Fails with the todo store's error unchanged.
+base::Result<std::vector<todo::Item>> loadSessionTodos(std::string_view root,
+                                                       std::string_view session_id,
+                                                       std::string_view branch);
 
 // The first non-blank line of the session's start message; the ID itself when the store is
 // absent, the start message is blank or cannot be read. Never fails.

@@ -25,12 +25,6 @@ std::string renderStatus(const Palette& palette, const session::SessionRecord& r
                          base::TimePoint now, const config::DisplayTimeFormatter& formatter,
                          std::span<const todo::Item> todos);
 
-// The todos status shows for a session: those attributed to this session and branch or to none,
-// done items first, each group in list order. Fails with the todo store's error unchanged.
-base::Result<std::vector<todo::Item>> loadStatusTodos(std::string_view root,
-                                                      std::string_view session_id,
-                                                      std::string_view branch);
-
 // "name <email>", the name or the e-mail alone when the other is blank, "(unknown)" for neither.
 std::string formatStatusAuthor(std::string_view name, std::string_view email);
 
