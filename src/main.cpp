@@ -1,3 +1,5 @@
 #include "cli/execute.h"
 
-int main(int argc, char** argv) { return cli::Main(argc, argv); }
+int main(int argc, char** argv) {
+  return cli::Main(argc, argv);
+}
