@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 namespace base {
 
@@ -124,7 +125,34 @@ size_t EscapeLength(std::string_view text, size_t pos) {
   return (byte(pos + 1) >= 0x20 && byte(pos + 1) <= 0x7E) ? 2 : 1;
 }
 
+namespace {
+
+// The width of text made only of printable ASCII and escape sequences, where every byte outside
+// the sequences is one cell and no byte can join a cluster with its neighbour; nullopt as soon as
+// another byte shows up. Most of what the program measures is such text, and this skips the
+// grapheme machinery for it.
+std::optional<int> AsciiWidth(std::string_view text) {
+  int width = 0;
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == kEsc) {
+      i += EscapeLength(text, i);
+    } else if (byte >= 0x20 && byte <= 0x7E) {
+      ++width;
+      ++i;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return width;
+}
+
+}  // namespace
+
 int DisplayWidth(std::string_view text) {
+  if (const std::optional<int> ascii = AsciiWidth(text)) {
+    return *ascii;
+  }
   ClusterWalker walker(text);
   int total = 0;
   while (walker.Next()) {

@@ -17,8 +17,9 @@ struct Env;
 // can stand in for it.
 using Launcher = std::function<base::Status(Env&)>;
 
-// The default launcher until the terminal UI exists: always the error "the terminal UI is not
-// implemented yet".
+// The default launcher: the terminal UI on the repository holding env.cwd, in the alternate
+// screen until the user quits. Repository, store and configuration errors are returned before
+// the screen is switched; afterwards the runtime's error, if any.
 base::Status defaultLaunchTUI(Env& env);
 
 // Everything a command may reach of the outside world. Handlers get it explicitly, so a test runs

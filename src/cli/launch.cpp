@@ -1,20 +1,31 @@
 #include "cli/env.h"
 #include "cli/handlers.h"
-#include "git/git.h"
-#include "session/store.h"
+#include "cli/runtime.h"
+#include "term/run.h"
+#include "tui/model.h"
 
 namespace cli {
 
 base::Status defaultLaunchTUI(Env& env) {
-  // Repository and store errors are reported before anything touches the terminal.
-  auto root = git::RepoRoot(env.cwd);
-  if (!root) {
-    return root.error();
+  // Repository, store and configuration errors are returned before anything touches the
+  // terminal, so they print as ordinary error blocks on the shell's screen.
+  base::Result<Repository> repo = OpenRepository(env);
+  if (!repo) {
+    return repo.error();
   }
-  if (auto store = session::New(*root); !store) {
-    return store.error();
+  base::Result<config::Config> config = loadRuntimeConfig(env);
+  if (!config) {
+    return config.error();
   }
-  return base::Error("the terminal UI is not implemented yet");
+  tui::ModelOptions options;
+  options.profile = env.out_profile;
+  options.wall = env.clock;
+  tui::Model model =
+      tui::NewModelWithConfig(repo->store, std::move(repo->root), std::move(*config), options);
+  term::RunOptions run;
+  run.modes.alt_screen = true;
+  run.modes.mouse_cell_motion = true;
+  return term::Run(model, run);
 }
 
 base::Status RunBareCommand(Env& env) {

@@ -1,0 +1,195 @@
+#include "tui/active_session_keys.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "session/active.h"
+#include "session/corrections.h"
+#include "tui/model_fixture.h"
+#include "tui/timeline.h"
+
+namespace tui {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Four notes, each card five lines high, then a "Stop".
+constexpr std::string_view kClosedJournal =
+    "## Start - 2025-03-14 09:05 UTC\n\ngo\n\n"
+    "## Note - 2025-03-14 09:10 UTC\n\none\n\n"
+    "## Note - 2025-03-14 09:11 UTC\n\ntwo\n\n"
+    "## Note - 2025-03-14 09:12 UTC\n\nthree\n\n"
+    "## Note - 2025-03-14 09:13 UTC\n\nfour\n\n"
+    "## Stop - 2025-03-14 10:00 UTC\n\nSession closed.\n";
+
+TEST(ActiveSessionKeys, TabAndShiftTabWrapAndBringTheCardIntoView) {
+  // 12 rows: a 6-line header, the footer and a spare line leave 4 timeline lines.
+  Model m = PlainModel(80, 12);
+  ShowJournal(m, kClosedJournal, true);
+  ASSERT_EQ(activeSessionTimelineHeight(m), 4);
+
+  m.Update(Key("shift+tab"));
+  EXPECT_EQ(m.SelectedEvent, 4);
+  EXPECT_EQ(m.ScrollOffset, 20 - 4 + 1);
+  m.Update(Key("tab"));
+  EXPECT_EQ(m.SelectedEvent, 0);
+  EXPECT_EQ(m.ScrollOffset, 0);
+  m.Update(Key("tab"));
+  m.Update(Key("tab"));
+  EXPECT_EQ(m.SelectedEvent, 2);
+  EXPECT_EQ(m.ScrollOffset, 10 - 4 + 1);
+  m.Update(Key("shift+tab"));
+  EXPECT_EQ(m.SelectedEvent, 1);
+  EXPECT_EQ(m.ScrollOffset, 5);
+
+  ShowJournal(m, "## Start - 2025-03-14 09:05 UTC\n\ngo\n");
+  m.Update(Key("tab"));
+  EXPECT_EQ(m.SelectedEvent, -1);
+}
+
+TEST(ActiveSessionKeys, ScrollKeysDropTheSelectionAndStayInRange) {
+  Model m = PlainModel(80, 12);
+  ShowJournal(m, kClosedJournal, true);
+  const int last = activeSessionMaxScrollOffset(m);
+  ASSERT_EQ(last, 25 - 4);
+  const struct {
+    const char* key;
+    int want;
+  } steps[] = {{"pgdown", 4},      {"pgdown", 8}, {"end", last}, {"pgdown", last},
+               {"pgup", last - 4}, {"home", 0},   {"pgup", 0},   {"down", 1}};
+  int offset = 0;
+  for (const auto& step : steps) {
+    m.selectEvent(1);
+    m.ScrollOffset = offset;
+    m.Update(Key(step.key));
+    EXPECT_EQ(m.SelectedEvent, -1) << step.key;
+    EXPECT_EQ(m.ScrollOffset, step.want) << step.key;
+    offset = step.want;
+  }
+}
+
+TEST(ActiveSessionKeys, StopCanBeSelectedButNotHidden) {
+  Model m = PlainModel(80, 40);
+  ShowJournal(m, kClosedJournal, true);
+  m.Update(Key("y"));
+  m.Update(Key("shift+tab"));
+  m.Update(Key("d"));
+  EXPECT_EQ(m.DeleteConfirmEvent, 0);
+  EXPECT_EQ(selectedEditableEventIndex(m), -1);
+
+  m.Update(Key("shift+tab"));
+  m.Update(Key("d"));
+  EXPECT_EQ(m.DeleteConfirmEvent, 5);
+  EXPECT_THAT(ScreenLines(m.View()), testing::Contains("│ Hide selected event? y/n │"));
+  // While the question is open other keys do nothing.
+  m.Update(Key("tab"));
+  EXPECT_EQ(m.SelectedEvent, 3);
+  m.Update(Key("n"));
+  EXPECT_EQ(m.DeleteConfirmEvent, 0);
+
+  // In a closed session the answer is refused and nothing is written.
+  m.Update(Key("d"));
+  EXPECT_FALSE(m.Update(Key("y")));
+  EXPECT_EQ(m.ErrorMessage, "Cannot delete events from a closed session");
+  EXPECT_EQ(m.DeleteConfirmEvent, 0);
+}
+
+class ActiveSessionKeysOnDisk : public ModelFixture {};
+
+TEST_F(ActiveSessionKeysOnDisk, HidingAppendsAStructuredEditAndReloads) {
+  const std::string id = WriteSession("2025-03-14T090559Z", "2025-03-14T09:05:59Z", "go",
+                                      {{"Note", "one"}, {"Note", "two"}, {"Note", "three"}});
+  Model m = MakeModel(80, 40);
+  Load(m, id);
+  m.Update(Key("tab"));
+  m.Update(Key("tab"));
+  m.Update(Key("d"));
+  ASSERT_EQ(m.DeleteConfirmEvent, 3);
+  const term::Cmd write = m.Update(Key("y"));
+  EXPECT_EQ(m.SelectedEvent, -1);
+  EXPECT_EQ(m.DeleteConfirmEvent, 0);
+  std::optional<term::Msg> reloaded = RunNow(write);
+  ASSERT_TRUE(reloaded.has_value());
+  ASSERT_NE(term::MsgAs<ActiveSessionLoadedMsg>(*reloaded), nullptr);
+  m.Update(*reloaded);
+
+  auto body = store_.ReadSessionBody(id);
+  ASSERT_TRUE(body.has_value());
+  const size_t edit = body->rfind("## Edit - ");
+  ASSERT_NE(edit, std::string::npos);
+  const auto structured =
+      session::parseStructuredEditBody(base::TrimSpace(body->substr(body->find("\n\n", edit))));
+  ASSERT_TRUE(structured.has_value()) << *body;
+  EXPECT_EQ(structured->Action, "delete");
+  EXPECT_EQ(structured->Original, "two");
+
+  EXPECT_THAT(filterVisibleEvents(m.Events), ElementsAre(1, 3));
+  EXPECT_THAT(ScreenLines(m.View()), testing::Contains("│ ││ [2] Note · 2025-03-14 09:07 UTC │"));
+  EXPECT_THAT(ScreenLines(m.View()), testing::Contains("│ ││ one                             │"));
+}
+
+TEST_F(ActiveSessionKeysOnDisk, OpenPromptTakesTextAndCreatesTheSession) {
+  Model m = MakeModel(80, 24);
+  m.Update(term::App(ActiveSessionLoadedMsg{}));
+  m.Update(Key("backspace"));
+  m.Update(Key("o"));
+  ASSERT_TRUE(m.OpenPromptOpen);
+  for (const char* key :
+       {"backspace", "S", "h", "up", "tab", "x", "backspace", "i", "p", " ", "q", "?", "l"}) {
+    EXPECT_FALSE(IsQuit(m.Update(Key(key)))) << key;
+  }
+  EXPECT_EQ(m.OpenInput, "Ship q?l");
+  EXPECT_EQ(m.CurrentView, ViewActiveSession);
+
+  const term::Cmd create = m.Update(Key("enter"));
+  EXPECT_FALSE(m.OpenPromptOpen);
+  EXPECT_EQ(m.OpenInput, "");
+  std::optional<term::Msg> loaded = RunNow(create);
+  ASSERT_TRUE(loaded.has_value());
+  ASSERT_EQ(term::MsgAs<CommandErrorMsg>(*loaded), nullptr)
+      << term::MsgAs<CommandErrorMsg>(*loaded)->Error.message();
+  m.Update(*loaded);
+
+  ASSERT_NE(m.ActiveSession, nullptr);
+  EXPECT_EQ(m.ActiveSession->ID, "2025-03-14T113500Z");
+  EXPECT_EQ(m.ActiveSession->Branch, "main");
+  EXPECT_EQ(m.ActiveSession->Author, "Test Author");
+  EXPECT_EQ(m.ActiveSession->Email, "test@example.com");
+  EXPECT_EQ(m.Title, "Ship q?l");
+  auto active = session::FindActiveSession(&store_);
+  ASSERT_TRUE(active.has_value());
+  EXPECT_EQ(active->Started, At("2025-03-14T11:35:00Z"));
+
+  // A second session cannot be opened while this one is.
+  m.Update(term::App(ActiveSessionLoadedMsg{}));
+  m.Update(Key("o"));
+  m.Update(Key("x"));
+  loaded = RunNow(m.Update(Key("enter")));
+  ASSERT_TRUE(loaded.has_value());
+  const auto* failed = term::MsgAs<CommandErrorMsg>(*loaded);
+  ASSERT_NE(failed, nullptr);
+  EXPECT_THAT(failed->Error.message(), testing::HasSubstr("2025-03-14T113500Z"));
+}
+
+TEST(ActiveSessionKeys, OpenPromptRefusesABlankMessageAndEscCloses) {
+  Model m = PlainModel(80, 24);
+  m.Update(term::App(ActiveSessionLoadedMsg{}));
+  m.Update(Key("o"));
+  m.Update(Key(" "));
+  m.Update(Key(" "));
+  EXPECT_FALSE(m.Update(Key("enter")));
+  EXPECT_EQ(m.ErrorMessage, "Usage: type a session message");
+  EXPECT_FALSE(m.OpenPromptOpen);
+
+  m.Update(Key("a"));  // only clears the error
+  m.Update(Key("o"));
+  m.Update(Key("a"));
+  m.Update(Key("esc"));
+  EXPECT_FALSE(m.OpenPromptOpen);
+  EXPECT_EQ(m.OpenInput, "");
+  m.Update(Key("l"));
+  EXPECT_EQ(m.CurrentView, ViewSessionList);
+}
+
+}  // namespace
+}  // namespace tui

@@ -1,0 +1,83 @@
+#pragma once
+
+// The terminal UI's own messages: the results of background work and its timers. They travel
+// wrapped in term::AppMsg (term::App) and are read back with term::MsgAs.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "session/events.h"
+#include "session/session.h"
+
+namespace tui {
+
+// The screens of the UI. An integer enumeration: a value outside these three shows a placeholder.
+enum View : int {
+  ViewSessionList = 0,
+  ViewActiveSession = 1,
+  ViewHandoffPreview = 2,
+};
+
+// A session to show, or none (the no-session screen). Loaded at start-up, after opening or
+// creating a session, and after every write to it.
+struct ActiveSessionLoadedMsg {
+  std::shared_ptr<const session::SessionRecord> Session;  // may be empty
+  std::vector<session::SessionEvent> Events;
+  std::string Title;
+};
+
+// The one-second timer of the active-session refresh.
+struct ActiveSessionRefreshTickMsg {};
+
+// What one refresh check found for the session SessionID. An empty SessionID is a check that
+// had nothing to look at.
+struct ActiveSessionRefreshResultMsg {
+  std::string SessionID;
+  session::SessionFileMetadata Metadata;
+  bool Changed = false;
+  std::vector<session::SessionEvent> Events;
+  std::string Title;
+  bool Closed = false;
+  std::optional<base::Error> Error;
+  // The model's load count when the check started: a check that read the file before a later
+  // load (after a write of the UI's own) must not put the older events back.
+  uint64_t loadGeneration = 0;
+};
+
+// Show Target, with Session as the active session when set (the session list's Enter).
+struct NavigationMsg {
+  View Target = ViewSessionList;
+  std::shared_ptr<const session::SessionRecord> Session;
+};
+
+// The palette's copy or cut finished; Action is "copy" or "cut".
+struct ClipboardActionMsg {
+  std::string Action;
+};
+
+// A background command failed.
+struct CommandErrorMsg {
+  base::Error Error;
+};
+
+// The handoff preview's copy to the clipboard finished.
+struct HandoffCopiedMsg {
+  std::optional<base::Error> Error;
+};
+
+// The todo overlay's copy to the clipboard finished.
+struct TodoCopiedMsg {
+  std::optional<base::Error> Error;
+};
+
+// The text cursor's blink timer.
+struct CursorTickMsg {};
+
+// The notification timer: the notification line is cleared.
+struct ClearNotificationsMsg {};
+
+}  // namespace tui

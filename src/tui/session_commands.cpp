@@ -1,0 +1,148 @@
+#include "tui/session_commands.h"
+
+#include <utility>
+
+#include "base/strings.h"
+#include "git/git.h"
+#include "session/active.h"
+#include "tui/messages.h"
+
+namespace tui {
+
+namespace {
+
+term::Msg Loaded(SessionPtr session, std::vector<session::SessionEvent> events) {
+  std::string title = startEventTitle(events);
+  return term::App(ActiveSessionLoadedMsg{std::move(session), std::move(events), std::move(title)});
+}
+
+term::Msg Failed(base::Error error) {
+  return term::App(CommandErrorMsg{std::move(error)});
+}
+
+// The session read afresh; the read's error when it fails.
+base::Result<std::vector<session::SessionEvent>> ReadEvents(const session::Store& store,
+                                                            const std::string& id) {
+  base::Result<std::string> body = store.ReadSessionBody(id);
+  if (!body) {
+    return body.error();
+  }
+  return session::ParseSessionEvents(*body);
+}
+
+term::Msg LoadedOrBare(const session::Store& store, SessionPtr session) {
+  base::Result<std::vector<session::SessionEvent>> events = ReadEvents(store, session->ID);
+  return Loaded(std::move(session),
+                events ? std::move(*events) : std::vector<session::SessionEvent>{});
+}
+
+term::Msg Reloaded(const session::Store& store, SessionPtr session) {
+  base::Result<std::vector<session::SessionEvent>> events = ReadEvents(store, session->ID);
+  if (!events) {
+    return Failed(events.error());
+  }
+  return Loaded(std::move(session), std::move(*events));
+}
+
+}  // namespace
+
+std::string startEventTitle(const std::vector<session::SessionEvent>& events) {
+  for (const session::SessionEvent& event : events) {
+    if (event.Type == "Start") {
+      return std::string(base::TrimSpace(event.Body));
+    }
+  }
+  return {};
+}
+
+term::Cmd loadActiveSessionCmd(StorePtr store) {
+  if (!store) {
+    return term::Deliver(term::App(ActiveSessionLoadedMsg{}));
+  }
+  return [store = std::move(store)]() -> term::Msg {
+    base::Result<session::SessionRecord> active = session::FindActiveSession(store.get());
+    if (!active) {
+      // No open session is the ordinary empty screen; anything else (two open sessions, an
+      // unreadable directory) must be seen, not mistaken for it.
+      if (base::Is(active.error(), session::ErrNoActiveSession)) {
+        return term::App(ActiveSessionLoadedMsg{});
+      }
+      return Failed(active.error());
+    }
+    return LoadedOrBare(*store, std::make_shared<const session::SessionRecord>(*active));
+  };
+}
+
+term::Cmd loadSessionCmd(StorePtr store, SessionPtr session) {
+  if (!store || !session) {
+    return term::Deliver(term::App(ActiveSessionLoadedMsg{}));
+  }
+  return [store = std::move(store), session = std::move(session)]() -> term::Msg {
+    return LoadedOrBare(*store, session);
+  };
+}
+
+term::Cmd reloadSessionCmd(StorePtr store, SessionPtr session) {
+  if (!store || !session) {
+    return {};
+  }
+  return [store = std::move(store), session = std::move(session)]() -> term::Msg {
+    return Reloaded(*store, session);
+  };
+}
+
+term::Cmd appendEventCmd(StorePtr store, SessionPtr session, std::string type, std::string body) {
+  if (!store || !session) {
+    return {};
+  }
+  return [store = std::move(store), session = std::move(session), type = std::move(type),
+          body = std::move(body)]() -> term::Msg {
+    if (base::Status appended = store->AppendEvent(session->ID, type, body); !appended) {
+      return Failed(appended.error());
+    }
+    return Reloaded(*store, session);
+  };
+}
+
+term::Cmd createSessionCmd(StorePtr store, std::string root, config::Config config,
+                           base::Clock wall, std::string message) {
+  if (!store) {
+    return {};
+  }
+  return [store = std::move(store), root = std::move(root), config = std::move(config),
+          wall = std::move(wall), message = std::move(message)]() -> term::Msg {
+    base::Result<std::string> branch = git::CurrentBranch(root);
+    if (!branch) {
+      return Failed(branch.error());
+    }
+    base::Result<config::Identity> author =
+        config.ResolveAuthorIdentity([&root]() -> base::Result<config::Identity> {
+          base::Result<git::Identity> identity = git::AuthorIdentity(root);
+          if (!identity) {
+            return identity.error();
+          }
+          return config::Identity{identity->name, identity->email};
+        });
+    if (!author) {
+      return Failed(author.error());
+    }
+    // One reading of the clock gives both the ID and the start time, so they always agree.
+    const base::TimePoint now = wall();
+    const session::Session record{base::FormatUTC(now, "%Y-%m-%dT%H%M%SZ"),
+                                  author->name,
+                                  author->email,
+                                  now,
+                                  *branch,
+                                  "active"};
+    if (base::Status opened = session::OpenSession(store.get(), message, record); !opened) {
+      return Failed(opened.error());
+    }
+    base::Result<session::SessionRecord> created = store->GetSession(record.ID);
+    if (!created) {
+      return Failed(created.error());
+    }
+    return Reloaded(*store, std::make_shared<const session::SessionRecord>(*created));
+  };
+}
+
+}  // namespace tui

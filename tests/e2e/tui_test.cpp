@@ -1,0 +1,163 @@
+// The terminal UI of the real binary in a pseudo-terminal, read back through libvterm.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "session_fixture.h"
+#include "testing/pty_screen.h"
+#include "testing/temp_dir.h"
+
+namespace e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::MouseMode;
+using testsupport::PtyScreen;
+
+class TuiTest : public SessionFixture {
+ protected:
+  // tavrin with no subcommand in dir, in a 100 x 30 terminal, with the fixture's HOME and git
+  // isolation.
+  std::unique_ptr<PtyScreen> Start(const std::string& dir) {
+    testsupport::PtyOptions options;
+    options.rows = 30;
+    options.cols = 100;
+    options.cwd = dir;
+    options.env = testsupport::IsolatedGitEnv();
+    options.env.push_back("HOME=" + tavrin_.home());
+    options.env.push_back("LANG=C.UTF-8");
+    options.env.push_back("ASAN_OPTIONS=exitcode=99:detect_leaks=1");
+    options.env.push_back("UBSAN_OPTIONS=exitcode=98:halt_on_error=1:print_stacktrace=1");
+    auto started = PtyScreen::Start({TAVRIN_BINARY}, options);
+    EXPECT_TRUE(started.has_value()) << started.error().message();
+    return started ? std::move(*started) : nullptr;
+  }
+
+  // "q" ends the UI with status 0 and the shell's terminal back as it was.
+  static void QuitAndExpectTerminalRestored(PtyScreen& pty) {
+    pty.Send("q");
+    const auto exit = pty.WaitForExit();
+    ASSERT_TRUE(exit.has_value()) << pty.screen().Text();
+    EXPECT_EQ(exit->code, 0) << pty.output();
+    EXPECT_FALSE(pty.screen().AltScreen());
+    EXPECT_TRUE(pty.screen().CursorVisible());
+    EXPECT_EQ(pty.screen().MouseReporting(), MouseMode::kNone);
+    EXPECT_TRUE(pty.LineMode());
+  }
+};
+
+TEST_F(TuiTest, ShowsTheActiveSessionAndNotesWrittenByOtherProcesses) {
+  const std::string id = Open("Fix the login form");
+  ASSERT_EQ(Run({"note", "-m", "Found the form handler"}).status, 0);
+  auto pty = Start(repo_.root());
+  ASSERT_NE(pty, nullptr);
+  // A frame may arrive in several reads: wait for everything it must show.
+  ASSERT_TRUE(pty->WaitFor([&] {
+    return pty->screen().Contains("Fix the login form (" + id + ")") &&
+           pty->screen().Contains("[1] Note") && pty->screen().Contains("Found the form handler") &&
+           pty->screen().Contains("q quit");
+  })) << pty->screen().Text();
+  EXPECT_TRUE(pty->screen().AltScreen());
+  EXPECT_EQ(pty->screen().MouseReporting(), MouseMode::kDrag);
+
+  // No key is pressed: the once-a-second check finds the file changed.
+  ASSERT_EQ(Run({"note", "-m", "Second thoughts"}).status, 0);
+  EXPECT_TRUE(pty->WaitFor(
+      [&] {
+        return pty->screen().Contains("Second thoughts") && pty->screen().Contains("[2] Note");
+      },
+      1500ms))
+      << pty->screen().Text();
+
+  QuitAndExpectTerminalRestored(*pty);
+}
+
+TEST_F(TuiTest, TabDAndYesHideTheEventWithAnEditEvent) {
+  const std::string id = Open("Fix the login form");
+  ASSERT_EQ(Run({"note", "-m", "alpha note"}).status, 0);
+  ASSERT_EQ(Run({"block", "-m", "beta blocker"}).status, 0);
+  auto pty = Start(repo_.root());
+  ASSERT_NE(pty, nullptr);
+  ASSERT_TRUE(pty->WaitForText("beta blocker")) << pty->screen().Text();
+
+  pty->Send("\t");  // the oldest card
+  pty->Send("d");
+  ASSERT_TRUE(pty->WaitForText("Hide selected event? y/n")) << pty->screen().Text();
+  pty->Send("y");
+  ASSERT_TRUE(pty->WaitFor([&] {
+    return !pty->screen().Contains("alpha note") &&
+           !pty->screen().Contains("Hide selected event?") && pty->screen().Contains("[1] Blocker");
+  })) << pty->screen().Text();
+
+  const std::vector<session::SessionEvent> events = Events(id);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_TRUE(events[1].IsDeleted);
+  const std::string file = testsupport::ReadFileOrFail(SessionFile(id));
+  EXPECT_THAT(file, testing::HasSubstr("Action: delete\n\nOriginal:\nalpha note"));
+  QuitAndExpectTerminalRestored(*pty);
+}
+
+TEST_F(TuiTest, OpensASessionFromTheNoSessionScreen) {
+  auto pty = Start(repo_.root());
+  ASSERT_NE(pty, nullptr);
+  ASSERT_TRUE(pty->WaitForText("No active session")) << pty->screen().Text();
+  EXPECT_TRUE(pty->WaitForText("l: session list  ·  o: open new session  ·  q quit"))
+      << pty->screen().Text();
+
+  pty->Send("o");
+  ASSERT_TRUE(pty->WaitForText("Open session:")) << pty->screen().Text();
+  pty->Send("Ship the fix");
+  ASSERT_TRUE(pty->WaitForText("Open session: Ship the fix")) << pty->screen().Text();
+  pty->Send("\r");
+  ASSERT_TRUE(pty->WaitForText("Ship the fix (")) << pty->screen().Text();
+  QuitAndExpectTerminalRestored(*pty);
+
+  const std::vector<session::SessionRecord> sessions = Sessions();
+  ASSERT_EQ(sessions.size(), 1u);
+  const RunResult status = Run({"status"});
+  EXPECT_EQ(status.status, 0) << status.err;
+  EXPECT_THAT(status.out, testing::HasSubstr("Ship the fix"));
+  EXPECT_THAT(status.out, testing::HasSubstr(sessions[0].ID));
+}
+
+TEST_F(TuiTest, StartupErrorsPrintBeforeTheScreenIsSwitched) {
+  const struct {
+    const char* name;
+    std::string dir;
+    std::string config;
+    std::string want;
+  } cases[] = {
+      {"outside a repository", scratch_.path(), "",
+       "you are not inside a git repository. Run tavrin from the root of a git repo to use "
+       ".tavrin/sessions/."},
+      {"invalid configuration", repo_.root(), "display:\n  timezone: [\n", "config: parse"},
+  };
+  for (const auto& c : cases) {
+    const std::string config_path = tavrin_.home() + "/.config/tavrin/config.yml";
+    if (!c.config.empty()) {
+      std::filesystem::create_directories(tavrin_.home() + "/.config/tavrin");
+      std::ofstream(config_path) << c.config;
+    }
+    auto pty = Start(c.dir);
+    ASSERT_NE(pty, nullptr);
+    const auto exit = pty->WaitForExit();
+    ASSERT_TRUE(exit.has_value()) << c.name;
+    EXPECT_EQ(exit->code, 1) << c.name;
+    EXPECT_THAT(pty->output(), testing::HasSubstr(c.want)) << c.name << ": " << pty->output();
+    // Neither the alternate screen (1049) nor mouse reporting was ever switched on.
+    EXPECT_THAT(pty->output(), testing::Not(testing::HasSubstr("\x1b[?1049h"))) << c.name;
+    EXPECT_THAT(pty->output(), testing::Not(testing::HasSubstr("\x1b[?1002h"))) << c.name;
+    EXPECT_TRUE(pty->LineMode()) << c.name;
+    std::filesystem::remove(config_path);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
