@@ -17,12 +17,14 @@ TempRepo::TempRepo() {
   Git({"config", "commit.gpgsign", "false"});
 }
 
-std::string TempRepo::Git(const std::vector<std::string>& args) const {
+std::string TempRepo::Git(const std::vector<std::string>& args,
+                          const std::vector<std::string>& extra_env) const {
   std::vector<std::string> argv = {"git"};
   argv.insert(argv.end(), args.begin(), args.end());
   platform::ProcessOptions options;
   options.cwd = root();
   options.extra_env = IsolatedGitEnv();
+  options.extra_env.insert(options.extra_env.end(), extra_env.begin(), extra_env.end());
   auto run = platform::RunCaptured(argv, options);
   if (!run) {
     ADD_FAILURE() << run.error().message();

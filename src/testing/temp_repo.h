@@ -19,9 +19,10 @@ class TempRepo {
     return dir_.WriteFile(relative, content);
   }
 
-  // Runs git with args in the repository; fails the current test on a non-zero exit, and
-  // returns standard output.
-  std::string Git(const std::vector<std::string>& args) const;
+  // Runs git with args in the repository, with extra "NAME=value" environment entries; fails the
+  // current test on a non-zero exit, and returns standard output.
+  std::string Git(const std::vector<std::string>& args,
+                  const std::vector<std::string>& extra_env = {}) const;
   // Adds everything and commits with the message.
   void CommitAll(const std::string& message) const;
 

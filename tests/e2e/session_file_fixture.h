@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings.h"
 #include "testing/temp_dir.h"
 #include "testing/temp_repo.h"
 
@@ -42,13 +43,18 @@ inline std::string SessionPath(const testsupport::TempRepo& repo, const std::str
   return repo.Join(".tavrin/sessions/" + id + ".md");
 }
 
-inline void WriteSession(const testsupport::TempRepo& repo, const StoredSession& session) {
+// Writes the session's file; with crlf every line ends in "\r\n", as an editor on Windows saves it.
+inline void WriteSession(const testsupport::TempRepo& repo, const StoredSession& session,
+                         bool crlf = false) {
   std::string text = "---\nid: " + session.id + "\nauthor: " + session.author + "\n";
   if (!session.email.empty()) {
     text += "email: " + session.email + "\n";
   }
   text += "started: " + session.started + "\nbranch: " + session.branch +
           "\nstatus: active\n---\n\n## Start\n\n" + session.start_message + "\n" + session.events;
+  if (crlf) {
+    text = base::ReplaceAll(text, "\n", "\r\n");
+  }
   repo.WriteFile(".tavrin/sessions/" + session.id + ".md", text);
 }
 
