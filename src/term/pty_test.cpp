@@ -161,5 +161,24 @@ TEST_F(EchoAppTest, StopSignalRestoresTheTerminalAndContinuingTakesItBack) {
   EXPECT_TRUE(pty->WaitForText("key: key \"k\"")) << pty->screen().Text();
 }
 
+TEST_F(EchoAppTest, ContinueWhileTheModesAreOnStillRestoresTheShellsCursor) {
+  // A continue that follows no stop of ours (a shell's "fg" after SIGSTOP, or a stray SIGCONT)
+  // finds the alternate screen still on. Entering it again would save the cursor (its place and,
+  // in this terminal, its visibility) a second time over the shell's, which leaving it at the
+  // end then brings back instead.
+  const size_t mark = pty->output().size();
+  pty->Kill(SIGCONT);
+  ASSERT_TRUE(pty->WaitFor([&] {
+    return pty->output().find("\x1b[2J", mark) != std::string::npos &&
+           pty->screen().Contains("bold reverse colour");
+  })) << pty->screen().Text();
+  ExpectScreenModesOn();
+  pty->Send("q");
+  const std::optional<testsupport::ExitStatus> exit = pty->WaitForExit();
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->code, 0);
+  ExpectTerminalRestored();
+}
+
 }  // namespace
 }  // namespace term

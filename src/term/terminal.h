@@ -40,7 +40,8 @@ class Terminal {
   base::Status Restore();
 
   // Sets raw mode and every screen mode again, after Restore or after the process was stopped
-  // and continued (the shell may have changed the terminal meanwhile).
+  // and continued (the shell may have changed the terminal meanwhile); modes still in force are
+  // undone first. Fails as Restore does, or when a step of setting them fails.
   base::Status Reapply();
 
   // The terminal's size in cells; fails when the size cannot be read or is zero.

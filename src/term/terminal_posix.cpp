@@ -180,6 +180,11 @@ void Terminal::PublishEmergencyBytes() const {
 }
 
 base::Status Terminal::Reapply() {
+  // Modes still in force are undone first: setting the alternate screen again while it is on
+  // would save the cursor over the shell's, and leaving it at the end would bring that back.
+  if (base::Status status = Restore(); !status) {
+    return status;
+  }
   if (base::Status status = SetRaw(); !status) {
     return status;
   }
