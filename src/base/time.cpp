@@ -42,6 +42,18 @@ int Digits(std::string_view text, size_t pos, size_t width) {
 
 }  // namespace
 
+std::optional<TimePoint> TimeFromUTC(std::chrono::year_month_day date, nanoseconds time_of_day) {
+  // Whole days first: sys_days counts days in an int, which cannot overflow for any valid date,
+  // and the range check happens before anything is counted in nanoseconds.
+  constexpr sys_days kFirstDay = std::chrono::ceil<days>(TimePoint::min());
+  constexpr sys_days kLastDay = floor<days>(TimePoint::max()) - days(1);
+  const sys_days day(date);
+  if (day < kFirstDay || day > kLastDay) {
+    return std::nullopt;
+  }
+  return TimePoint(day) + time_of_day;
+}
+
 TimePoint SystemNow() {
   return std::chrono::time_point_cast<nanoseconds>(std::chrono::system_clock::now());
 }
@@ -152,9 +164,13 @@ Result<TimePoint> ParseRFC3339(std::string_view text) {
   if (pos != text.size()) {
     return invalid;
   }
-  const TimePoint local = sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
-                          std::chrono::seconds(second) + nanoseconds(nanos);
-  return local - offset;
+  const std::optional<TimePoint> local =
+      TimeFromUTC(date, std::chrono::hours(hour) + std::chrono::minutes(minute) +
+                            std::chrono::seconds(second) + nanoseconds(nanos));
+  if (!local) {
+    return Error(fmt::format("parse time {}: out of range", Quote(text)));
+  }
+  return *local - offset;
 }
 
 }  // namespace base

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ using TimePoint = std::chrono::time_point<std::chrono::system_clock, std::chrono
 
 // A replaceable source of the current time.
 using Clock = std::function<TimePoint()>;
+
+// The point in time of a UTC date and a time of day; nullopt outside the years a nanosecond time
+// point can hold (about 1677 to 2262), where converting would overflow.
+std::optional<TimePoint> TimeFromUTC(std::chrono::year_month_day date,
+                                     std::chrono::nanoseconds time_of_day);
 
 // The system clock.
 TimePoint SystemNow();

@@ -35,6 +35,19 @@ TEST(Time, ParseRejectsMalformedTimes) {
   }
 }
 
+// Nanosecond time points hold only about 1677 to 2262; dates beyond, such as the year 1 that
+// some tools write for "no time", are refused instead of overflowing.
+TEST(Time, DatesBeyondTheTimeRangeAreRefused) {
+  for (const char* bad : {"0001-01-01T00:00:00Z", "1677-09-20T00:00:00Z", "2262-04-12T00:00:00Z",
+                          "9999-12-31T23:59:59Z"}) {
+    const Result<TimePoint> parsed = ParseRFC3339(bad);
+    ASSERT_FALSE(parsed.has_value()) << bad;
+    EXPECT_EQ(parsed.error().message(), std::string("parse time \"") + bad + "\": out of range");
+  }
+  EXPECT_EQ(FormatRFC3339(At("1700-01-01T00:00:00Z")), "1700-01-01T00:00:00Z");
+  EXPECT_EQ(FormatRFC3339(At("2262-04-10T00:00:00Z")), "2262-04-10T00:00:00Z");
+}
+
 TEST(Time, FormatUTCUsesTheLayout) {
   EXPECT_EQ(FormatUTC(At("2025-03-14T09:05:59Z"), "%Y-%m-%d %H:%M"), "2025-03-14 09:05");
   EXPECT_EQ(FormatUTC(At("2025-03-14T09:05:59Z"), "%Y-%m-%dT%H%M%SZ 100%%"),

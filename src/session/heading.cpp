@@ -72,8 +72,9 @@ std::optional<base::TimePoint> ParseHeadingTime(std::string_view text) {
   if (!date.ok() || hour > 23 || minute > 59) {
     return std::nullopt;
   }
-  return base::TimePoint(std::chrono::sys_days(date)) + std::chrono::hours(hour) +
-         std::chrono::minutes(minute);
+  // A day outside what a time point can hold still starts an event, one without a time.
+  return base::TimeFromUTC(date, std::chrono::hours(hour) + std::chrono::minutes(minute))
+      .value_or(base::TimePoint{});
 }
 
 }  // namespace

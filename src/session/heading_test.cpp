@@ -62,6 +62,18 @@ TEST(EventHeading, RecognisesOnlyKnownTypesWithAnOptionalValidTime) {
   }
 }
 
+TEST(EventHeading, DateBeyondTheTimeRangeStartsAnEventWithoutATime) {
+  for (const char* line : {"## Note - 0001-01-01 10:00 UTC", "## Stop - 9999-12-31 23:59 UTC",
+                           "## Note - 1677-09-21 00:00 UTC", "## Note - 2262-04-11 23:59 UTC"}) {
+    const std::optional<EventHeading> heading = ParseEventHeading(line);
+    ASSERT_TRUE(heading) << line;
+    EXPECT_EQ(heading->time, base::TimePoint{}) << line;
+  }
+  const std::optional<EventHeading> inside = ParseEventHeading("## Note - 1700-01-01 10:00 UTC");
+  ASSERT_TRUE(inside);
+  EXPECT_LT(inside->time, base::TimePoint{});
+}
+
 TEST(EventHeading, FormatsTheTimeToTheMinuteAndParsesBack) {
   const std::string text = FormatEventHeading("Note", At("2025-03-14T09:05:59.9Z"));
   EXPECT_EQ(text, "\n## Note - 2025-03-14 09:05 UTC\n");

@@ -239,9 +239,13 @@ bool DecodeTime(std::string_view raw, base::TimePoint& out) {
       nanos *= 10;
     }
   }
-  out = base::TimePoint(std::chrono::sys_days(date).time_since_epoch()) + std::chrono::hours(hour) +
-        std::chrono::minutes(minute) + std::chrono::seconds(second) +
-        std::chrono::nanoseconds(nanos);
+  const std::optional<base::TimePoint> time =
+      base::TimeFromUTC(date, std::chrono::hours(hour) + std::chrono::minutes(minute) +
+                                  std::chrono::seconds(second) + std::chrono::nanoseconds(nanos));
+  if (!time) {
+    return false;
+  }
+  out = *time;
   return true;
 }
 
