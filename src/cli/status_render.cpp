@@ -5,6 +5,7 @@
 #include "cli/status.h"
 #include "session/numbering.h"
 #include "session/store.h"
+#include "tui/text_fit.h"
 
 namespace cli {
 
@@ -161,38 +162,8 @@ std::string formatStatusAuthor(std::string_view name, std::string_view email) {
 }
 
 std::string formatStatusDuration(std::chrono::nanoseconds duration) {
-  using std::chrono::minutes;
-  if (duration < std::chrono::nanoseconds::zero()) {
-    duration = std::chrono::nanoseconds::zero();
-  }
-  // Rounds to the nearest minute with halves going up, which for a non-negative duration is
-  // rounding half away from zero.
-  const int64_t total_minutes = (duration + std::chrono::seconds(30)) / minutes(1);
-  if (total_minutes < 1) {
-    return "less than 1m";
-  }
-  constexpr int64_t kMinutesPerHour = 60;
-  constexpr int64_t kMinutesPerDay = 24 * kMinutesPerHour;
-  const int64_t days = total_minutes / kMinutesPerDay;
-  const int64_t hours = total_minutes % kMinutesPerDay / kMinutesPerHour;
-  const int64_t mins = total_minutes % kMinutesPerHour;
-  std::string text;
-  const auto add = [&text](int64_t value, char unit) {
-    if (!text.empty()) {
-      text += ' ';
-    }
-    text += fmt::format("{}{}", value, unit);
-  };
-  if (days > 0) {
-    add(days, 'd');
-  }
-  if (hours > 0) {
-    add(hours, 'h');
-  }
-  if (days == 0 && mins > 0) {
-    add(mins, 'm');
-  }
-  return text;
+  // The command line and the terminal UI show durations by one rule.
+  return tui::formatDuration(duration);
 }
 
 std::string statusSessionTitle(std::span<const session::SessionEvent> events,
