@@ -34,6 +34,22 @@ std::optional<base::TimePoint> lastStopTime(const std::vector<session::SessionEv
   return stop->Time;
 }
 
+// The session's title as sessionTitle gives it, from events already read: the first non-blank
+// line of its Start event, else the ID.
+std::string listSessionTitle(const std::optional<std::vector<session::SessionEvent>>& events,
+                             std::string_view id) {
+  if (events) {
+    const auto start = std::find_if(events->begin(), events->end(),
+                                    [](const auto& event) { return event.Type == "Start"; });
+    if (start != events->end()) {
+      if (std::string title = session::firstNonEmptyLine(start->Body); !title.empty()) {
+        return title;
+      }
+    }
+  }
+  return std::string(id);
+}
+
 }  // namespace
 
 std::vector<session::SessionRecord> filterListSessions(
@@ -62,19 +78,25 @@ std::string renderListTable(const Palette& palette,
     return output;
   }
   output += "\n";
-  // One store for every title and stop time; without it titles fall back to the IDs and closed
-  // sessions show no duration.
+  // One store, and one read of each session file for both its title and its stop time; without
+  // the store titles fall back to the IDs and closed sessions show no duration.
   base::Result<session::Store> store = session::New(root);
-  const session::Store* titles = store ? &*store : nullptr;
   for (const session::SessionRecord& record : records) {
+    std::optional<std::vector<session::SessionEvent>> events;
+    if (store) {
+      if (base::Result<std::string> body = store->ReadSessionBody(record.ID)) {
+        events = session::ParseSessionEvents(*body);
+      }
+    }
     output += "  ";
-    output += cliSessionRef(
-        palette, truncateListField(sessionTitle(titles, record.ID), kListFieldCells), record.ID);
+    output += cliSessionRef(palette,
+                            truncateListField(listSessionTitle(events, record.ID), kListFieldCells),
+                            record.ID);
     output += "\n";
     writeCLIBranchField(output, palette, truncateListField(record.Branch, kListFieldCells),
                         record.Closed);
     writeCLIField(output, palette, "started", formatter.DateTime(record.Started));
-    writeCLIField(output, palette, "duration", computeListDuration(titles, now, record));
+    writeCLIField(output, palette, "duration", computeListDuration(events, now, record));
     output += "\n";
   }
   while (output.ends_with('\n')) {
@@ -84,19 +106,15 @@ std::string renderListTable(const Palette& palette,
   return output;
 }
 
-std::string computeListDuration(const session::Store* store, base::TimePoint now,
-                                const session::SessionRecord& record) {
+std::string computeListDuration(const std::optional<std::vector<session::SessionEvent>>& events,
+                                base::TimePoint now, const session::SessionRecord& record) {
   if (!record.Closed) {
     return formatStatusDuration(now - record.Started);
   }
-  if (store == nullptr) {
+  if (!events) {
     return "-";
   }
-  base::Result<std::string> body = store->ReadSessionBody(record.ID);
-  if (!body) {
-    return "-";
-  }
-  const std::optional<base::TimePoint> stopped = lastStopTime(session::ParseSessionEvents(*body));
+  const std::optional<base::TimePoint> stopped = lastStopTime(*events);
   if (!stopped || *stopped < record.Started) {
     return "-";
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "base/time.h"
 #include "cli/palette.h"
 #include "config/display_time.h"
+#include "session/events.h"
 #include "session/session.h"
 #include "session/store.h"
 
@@ -26,10 +28,10 @@ std::string renderListTable(const Palette& palette,
                             const config::DisplayTimeFormatter& formatter);
 
 // How long the session ran: until now while it is open, until its last Stop event once closed;
-// "-" when a closed session's file cannot be read, has no timed Stop event, or stops before it
-// started. A null store counts as unreadable.
-std::string computeListDuration(const session::Store* store, base::TimePoint now,
-                                const session::SessionRecord& record);
+// "-" when a closed session's events are unknown (nullopt: its file could not be read), hold no
+// timed Stop event, or stop before it started.
+std::string computeListDuration(const std::optional<std::vector<session::SessionEvent>>& events,
+                                base::TimePoint now, const session::SessionRecord& record);
 
 // The text unchanged when it fits in width terminal cells, else cut with "…" to fit.
 std::string truncateListField(std::string_view text, int width);
