@@ -161,6 +161,44 @@ int DisplayWidth(std::string_view text) {
   return total;
 }
 
+size_t NextGraphemeBoundary(std::string_view text, size_t pos) {
+  if (pos >= text.size()) {
+    return text.size();
+  }
+  const auto decode = [&](size_t at, int32_t* cp) {
+    return utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                            static_cast<utf8proc_ssize_t>(text.size() - at), cp);
+  };
+  int32_t prev = 0;
+  const utf8proc_ssize_t first_len = decode(pos, &prev);
+  if (first_len <= 0) {
+    return pos + 1;
+  }
+  pos += static_cast<size_t>(first_len);
+  utf8proc_int32_t state = 0;
+  while (pos < text.size()) {
+    int32_t next = 0;
+    const utf8proc_ssize_t len = decode(pos, &next);
+    if (len <= 0 || utf8proc_grapheme_break_stateful(prev, next, &state)) {
+      break;
+    }
+    prev = next;
+    pos += static_cast<size_t>(len);
+  }
+  return pos;
+}
+
+size_t PrevGraphemeBoundary(std::string_view text, size_t pos) {
+  pos = std::min(pos, text.size());
+  // Where a cluster starts depends on everything before it (a run of regional indicators pairs
+  // up from its first one), so the clusters are counted forward from the start.
+  size_t boundary = 0;
+  for (size_t next = 0; next < pos; next = NextGraphemeBoundary(text, next)) {
+    boundary = next;
+  }
+  return boundary;
+}
+
 std::string_view CutToWidth(std::string_view text, int max_cells) {
   ClusterWalker walker(text);
   int total = 0;

@@ -19,4 +19,14 @@ size_t EscapeLength(std::string_view text, size_t pos);
 // splitting a grapheme cluster.
 std::string_view CutToWidth(std::string_view text, int max_cells);
 
+// The byte offset just past the grapheme cluster that starts at pos, with the same clusters as
+// DisplayWidth (an invalid byte is a cluster of its own); text.size() when pos is at or past the
+// end. Escape sequences get no special treatment: ESC, like every control character, is a
+// cluster of its own.
+size_t NextGraphemeBoundary(std::string_view text, size_t pos);
+
+// The last cluster boundary before pos, counting clusters from the start of the text; 0 when pos
+// is 0. Linear in pos, which suits the single lines of text an editor steps through.
+size_t PrevGraphemeBoundary(std::string_view text, size_t pos);
+
 }  // namespace base

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace base {
 namespace {
@@ -104,6 +105,49 @@ TEST(TextWidth, CutToWidthIsAPrefixForEveryWidth) {
     previous = DisplayWidth(cut);
   }
   EXPECT_EQ(CutToWidth(text, full), text);
+}
+
+TEST(TextWidth, GraphemeBoundariesStepByWholeClusters) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<size_t> boundaries;  // every cluster boundary after 0, in order
+  } cases[] = {
+      {"empty", "", {}},
+      {"ascii", "ab", {1, 2}},
+      {"precomposed e acute", "\u00e9x", {2, 3}},
+      {"combining acute joins its base", "e\u0301x", {3, 4}},
+      {"cjk", "\u4e2d\u6587", {3, 6}},
+      {"crlf is one cluster", "a\r\nb", {1, 3, 4}},
+      {"zwj family", "\U0001F468\u200d\U0001F469!", {11, 12}},
+      {"flags pair up", "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", {8, 16}},
+      {"invalid bytes one each", "a\xff\x80", {1, 2, 3}},
+  };
+  for (const auto& c : cases) {
+    std::vector<size_t> forward;
+    for (size_t pos = 0; pos < c.text.size();) {
+      pos = NextGraphemeBoundary(c.text, pos);
+      forward.push_back(pos);
+    }
+    EXPECT_EQ(forward, c.boundaries) << c.name;
+
+    std::vector<size_t> backward;
+    for (size_t pos = c.text.size(); pos > 0;) {
+      backward.insert(backward.begin(), pos);
+      pos = PrevGraphemeBoundary(c.text, pos);
+    }
+    EXPECT_EQ(backward, c.boundaries) << c.name;
+  }
+}
+
+TEST(TextWidth, GraphemeBoundariesFromOffsetsInsideOrPastTheText) {
+  const std::string flags = "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA";
+  // Inside the second flag: the previous boundary is where that flag starts.
+  EXPECT_EQ(PrevGraphemeBoundary(flags, 12), 8u);
+  EXPECT_EQ(PrevGraphemeBoundary(flags, 99), 8u);
+  EXPECT_EQ(NextGraphemeBoundary(flags, 16), 16u);
+  EXPECT_EQ(NextGraphemeBoundary(flags, 99), 16u);
+  EXPECT_EQ(PrevGraphemeBoundary(flags, 0), 0u);
 }
 
 }  // namespace

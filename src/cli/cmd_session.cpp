@@ -2,16 +2,15 @@
 #include <string>
 #include <string_view>
 
+#include "actions/open_session.h"
 #include "base/strings.h"
-#include "base/time.h"
 #include "cli/body_input.h"
 #include "cli/handlers.h"
 #include "cli/output.h"
 #include "cli/palette.h"
 #include "cli/runtime.h"
 #include "git/git.h"
-#include "session/active.h"
-#include "session/store.h"
+#include "session/session.h"
 #include "todo/store.h"
 
 namespace cli {
@@ -75,42 +74,14 @@ base::Status RunOpen(const Invocation& invocation, Env& env) {
   if (!root) {
     return root.error();
   }
-  base::Result<std::string> branch = git::CurrentBranch(env.cwd);
-  if (!branch) {
-    return branch.error();
+  base::Result<session::Session> record = actions::OpenSession(
+      *root, message, [&env] { return loadRuntimeConfig(env); }, env.clock,
+      [&env](const char* name) { return env.getenv(name); });
+  if (!record) {
+    return record.error();
   }
-  base::Result<config::Config> config = loadRuntimeConfig(env);
-  if (!config) {
-    return config.error();
-  }
-  base::Result<config::Identity> author =
-      config->ResolveAuthorIdentity([&env]() -> base::Result<config::Identity> {
-        base::Result<git::Identity> identity =
-            git::AuthorIdentity(env.cwd, [&env](const char* name) { return env.getenv(name); });
-        if (!identity) {
-          return identity.error();
-        }
-        return config::Identity{identity->name, identity->email};
-      });
-  if (!author) {
-    return author.error();
-  }
-  base::Result<session::Store> store = session::New(*root, env.clock);
-  if (!store) {
-    return store.error();
-  }
-  const base::TimePoint now = env.clock();
-  const session::Session record{base::FormatUTC(now, "%Y-%m-%dT%H%M%SZ"),
-                                author->name,
-                                author->email,
-                                now,
-                                *branch,
-                                "active"};
-  if (base::Status opened = session::OpenSession(&*store, message, record); !opened) {
-    return opened;
-  }
-  return PrintSessionConfirmation(env, "Opened session", "", false, message, record.ID,
-                                  record.Branch, false);
+  return PrintSessionConfirmation(env, "Opened session", "", false, message, record->ID,
+                                  record->Branch, false);
 }
 
 base::Status RunNote(const Invocation& invocation, Env& env) {

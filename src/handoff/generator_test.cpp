@@ -71,6 +71,15 @@ TEST(GenerateWithOptions, UnreadableSessionsFailWithTheirCause) {
   }
 }
 
+TEST(GenerateWithOptions, FrontMatterKeysItDoesNotShowAreNotRead) {
+  for (const char* other : {"started: yesterday\n", "email: [a, b]\n", "status: {a: b}\n"}) {
+    const std::string session = std::string("---\nid: 2025-03-14T093015Z\nauthor: Ada Lovelace\n") +
+                                other +
+                                "branch: feature/parser\n---\n\n## Start\n\nFix the parser\n";
+    EXPECT_TRUE(Generate(session).starts_with(kHeader)) << other;
+  }
+}
+
 TEST(GenerateWithOptions, SummaryJoinsVisibleNotesAndBlockers) {
   const struct {
     std::string events;

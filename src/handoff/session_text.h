@@ -22,11 +22,11 @@ struct ParsedSession {
   std::vector<session::SessionEvent> events;
 };
 
-// The session file text (line feeds only) read: the front matter between the opening "---\n" and
-// the next "---\n" decoded leniently (unknown keys ignored), the rest parsed into events with
-// corrections applied. Fails with "missing opening front-matter delimiter", "missing closing
-// front-matter delimiter", "unmarshal front-matter: %w" or "front-matter missing required field:
-// id".
+// The session file text (line feeds only) read: of the front matter between the opening "---\n"
+// and the next "---\n" only id, author and branch (every other key ignored), the rest parsed into
+// events with corrections applied. Fails with "missing opening front-matter delimiter", "missing
+// closing front-matter delimiter", "unmarshal front-matter: %w" or "front-matter missing required
+// field: id".
 base::Result<ParsedSession> parseSession(std::string_view text);
 
 }  // namespace handoff

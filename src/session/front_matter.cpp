@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "base/strings.h"
 #include "base/yaml_scalar.h"
@@ -12,6 +13,8 @@
 namespace session {
 
 namespace {
+
+constexpr std::string_view kDelimiter = "---\n";
 
 // A front matter ends at the first "---\n" anywhere in the file, so a value ending in "---"
 // must not be written plain at the end of its line.
@@ -41,7 +44,12 @@ base::Result<std::string> TextValue(const YAML::Node& value, const std::string& 
   return value.Scalar();
 }
 
-base::Status SetField(Session& session, const std::string& key, const YAML::Node& value) {
+base::Status SetField(Session& session, const std::string& key, const YAML::Node& value,
+                      FrontMatterKeys keys) {
+  if (keys == FrontMatterKeys::kIdAuthorBranch && key != "id" && key != "author" &&
+      key != "branch") {
+    return {};
+  }
   std::string* field = nullptr;
   if (key == "id") {
     field = &session.ID;
@@ -76,7 +84,7 @@ base::Status SetField(Session& session, const std::string& key, const YAML::Node
   return {};
 }
 
-base::Result<Session> DecodeNode(const YAML::Node& root) {
+base::Result<Session> DecodeNode(const YAML::Node& root, FrontMatterKeys keys) {
   Session session;
   if (!root.IsDefined() || root.IsNull()) {
     return session;
@@ -88,7 +96,7 @@ base::Result<Session> DecodeNode(const YAML::Node& root) {
     if (!entry.first.IsScalar()) {
       continue;
     }
-    base::Status status = SetField(session, entry.first.Scalar(), entry.second);
+    base::Status status = SetField(session, entry.first.Scalar(), entry.second, keys);
     if (!status) {
       return status.error();
     }
@@ -158,13 +166,29 @@ std::string EncodeFrontMatter(const Session& session) {
   return out;
 }
 
-base::Result<Session> DecodeFrontMatter(std::string_view yaml) {
+base::Result<SessionFileParts> SplitFrontMatter(std::string_view text) {
+  if (!text.starts_with(kDelimiter)) {
+    return base::Error("missing opening front-matter delimiter");
+  }
+  const size_t end = text.find(kDelimiter, kDelimiter.size());
+  if (end == std::string_view::npos) {
+    return base::Error("missing closing front-matter delimiter");
+  }
+  return SessionFileParts{text.substr(kDelimiter.size(), end - kDelimiter.size()),
+                          text.substr(end + kDelimiter.size())};
+}
+
+base::Result<Session> DecodeFrontMatter(std::string_view yaml, FrontMatterKeys keys) {
   if (std::optional<Session> own = DecodeOwnFrontMatter(yaml)) {
+    if (keys == FrontMatterKeys::kIdAuthorBranch) {
+      return Session{
+          std::move(own->ID), std::move(own->Author), {}, {}, std::move(own->Branch), {}};
+    }
     return *own;
   }
   // yaml-cpp reports malformed input by throwing; this is the one place its exceptions stop.
   try {
-    return DecodeNode(YAML::Load(std::string(yaml)));
+    return DecodeNode(YAML::Load(std::string(yaml)), keys);
   } catch (const std::exception& e) {
     return base::Error(e.what());
   }

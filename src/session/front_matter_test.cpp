@@ -170,6 +170,23 @@ TEST(FrontMatter, DecodingAgreesWithTheYamlReader) {
   }
 }
 
+TEST(FrontMatter, ReadingOnlyIdAuthorAndBranchSkipsTheOtherKeys) {
+  const std::string own = EncodeFrontMatter(
+      Session{"s1", "Ada", "ada@example.com", At("2025-03-14T09:30:15Z"), "main", "active"});
+  for (const std::string& text :
+       {own, std::string("id: s1\nauthor: Ada\nemail: [a]\nstarted: yesterday\nbranch: main\n"
+                         "status: {a: b}\n")}) {
+    base::Result<Session> session = DecodeFrontMatter(text, FrontMatterKeys::kIdAuthorBranch);
+    ASSERT_TRUE(session) << text << session.error().message();
+    EXPECT_EQ(session->ID, "s1");
+    EXPECT_EQ(session->Author, "Ada");
+    EXPECT_EQ(session->Branch, "main");
+    EXPECT_EQ(session->Email, "") << text;
+    EXPECT_EQ(session->Started, base::TimePoint{}) << text;
+    EXPECT_EQ(session->Status, "") << text;
+  }
+}
+
 TEST(FrontMatter, DecodingAnEmptyFrontMatterGivesAnEmptySession) {
   for (const char* yaml : {"", "\n", "# only a comment\n", "~\n"}) {
     base::Result<Session> session = DecodeFrontMatter(yaml);

@@ -17,20 +17,23 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kDelimiter = "---\n";
-
 bool IsHeadingOfType(std::string_view line, std::string_view type) {
   const std::optional<EventHeading> heading = ParseEventHeading(line);
   return heading && heading->type == type;
 }
 
-// Whether a line of text after its first "\n" is an event heading of the type. Only lines
-// starting "## " can be headings, so the search jumps between those instead of splitting the
-// whole text into lines: this runs over every session file whenever sessions are listed.
+// Where the next line starting "## " after the line at from begins; npos when there is none.
+size_t NextCandidateLine(std::string_view text, size_t from) {
+  const size_t at = text.find("\n## ", from);
+  return at == std::string_view::npos ? at : at + 1;
+}
+
+// Whether a line of text is an event heading of the type. Only lines starting "## " can be
+// headings, so the search jumps between those instead of splitting the whole text into lines:
+// this runs over every session file whenever sessions are listed.
 bool HasHeadingOfType(std::string_view text, std::string_view type) {
-  for (size_t at = text.find("\n## "); at != std::string_view::npos;
-       at = text.find("\n## ", at + 1)) {
-    const size_t start = at + 1;
+  for (size_t start = text.starts_with("## ") ? 0 : NextCandidateLine(text, 0);
+       start != std::string_view::npos; start = NextCandidateLine(text, start)) {
     const size_t end = text.find('\n', start);
     const std::string_view line =
         text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
@@ -71,14 +74,11 @@ base::Result<std::vector<std::string>> SessionFileNames(const std::string& dir) 
 }  // namespace
 
 base::Result<std::string> ExtractMarkdownBody(std::string_view content) {
-  if (!content.starts_with(kDelimiter)) {
-    return base::Error("missing opening front-matter delimiter");
+  base::Result<SessionFileParts> parts = SplitFrontMatter(content);
+  if (!parts) {
+    return parts.error();
   }
-  const size_t end = content.find(kDelimiter, kDelimiter.size());
-  if (end == std::string_view::npos) {
-    return base::Error("missing closing front-matter delimiter");
-  }
-  return std::string(content.substr(end + kDelimiter.size()));
+  return std::string(parts->body);
 }
 
 std::string firstNonEmptyLine(std::string_view text) {
@@ -92,20 +92,16 @@ std::string firstNonEmptyLine(std::string_view text) {
 }
 
 base::Result<SessionRecord> parseSessionFile(std::string_view raw) {
-  if (!raw.starts_with(kDelimiter)) {
-    return base::Error("parseSessionFile: missing opening front-matter delimiter");
+  base::Result<SessionFileParts> parts = SplitFrontMatter(raw);
+  if (!parts) {
+    return base::Wrap(parts.error(), "parseSessionFile");
   }
-  const size_t end = raw.find(kDelimiter, kDelimiter.size());
-  if (end == std::string_view::npos) {
-    return base::Error("parseSessionFile: missing closing front-matter delimiter");
-  }
-  base::Result<Session> front_matter =
-      DecodeFrontMatter(raw.substr(kDelimiter.size(), end - kDelimiter.size()));
+  base::Result<Session> front_matter = DecodeFrontMatter(parts->front_matter);
   if (!front_matter) {
     return base::Wrap(front_matter.error(), "parseSessionFile: unmarshal front-matter");
   }
   SessionRecord record{*std::move(front_matter)};
-  record.Closed = HasHeadingOfType(raw.substr(end + kDelimiter.size() - 1), "Stop");
+  record.Closed = HasHeadingOfType(parts->body, "Stop");
   return record;
 }
 

@@ -48,6 +48,8 @@ TEST_F(SessionRead, AHandWrittenStopHeadingClosesTheSession) {
   ASSERT_TRUE(record);
   EXPECT_TRUE(record->Closed);
   EXPECT_EQ(record->Status, "active");
+  // Also as the body's first line, right after the closing delimiter.
+  EXPECT_TRUE(parseSessionFile("---\nid: s1\n---\n## Stop\n")->Closed);
 }
 
 TEST_F(SessionRead, FrontMatterIsReadLeniently) {

@@ -1,7 +1,6 @@
 #include "style/place.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "base/strings.h"
@@ -25,12 +24,6 @@ std::string Join(const std::vector<std::string>& lines) {
     out += lines[i];
   }
   return out;
-}
-
-// line filled with spaces on the right up to width cells.
-std::string FillTo(std::string line, int width) {
-  line += Spaces(width - base::DisplayWidth(line));
-  return line;
 }
 
 std::string PlaceHorizontally(int width, Align align, std::string_view block) {
@@ -80,32 +73,6 @@ std::string PlaceVertically(int height, Align align, std::string block) {
 
 std::string Place(int width, int height, Align horizontal, Align vertical, std::string_view block) {
   return PlaceVertically(height, vertical, PlaceHorizontally(width, horizontal, block));
-}
-
-std::string PlaceOver(std::string_view background, std::string_view foreground, int x, int y) {
-  std::vector<std::string> rows;
-  for (const std::string_view row : base::Split(background, "\n")) {
-    rows.emplace_back(row);
-  }
-  const int background_width = BlockWidth(background);
-  const int foreground_width = BlockWidth(foreground);
-  const int left = std::max(x, 0);
-  const int right = std::min(x + foreground_width, background_width);
-  if (left >= right) {
-    return std::string(background);
-  }
-  const std::vector<std::string_view> overlay = base::Split(foreground, "\n");
-  for (size_t i = 0; i < overlay.size(); ++i) {
-    const int row = y + static_cast<int>(i);
-    if (row < 0 || row >= static_cast<int>(rows.size())) {
-      continue;
-    }
-    const std::string& under = rows[static_cast<size_t>(row)];
-    rows[static_cast<size_t>(row)] = FillTo(Cut(under, 0, left), left) +
-                                     FillTo(Cut(overlay[i], left - x, right - x), right - left) +
-                                     Cut(under, right, std::numeric_limits<int>::max());
-  }
-  return Join(rows);
 }
 
 }  // namespace style
