@@ -27,6 +27,7 @@
 #include "session/events.h"
 #include "session/store.h"
 #include "term/msg.h"
+#include "tui/active_session_screen.h"
 #include "tui/model.h"
 
 namespace {
@@ -77,8 +78,8 @@ term::Msg Key(const std::string& name) {
 // A 120 x 40 model showing the session, its clocks fixed; steady advances by hand.
 struct LoadedModel {
   explicit LoadedModel(const std::vector<session::SessionEvent>& events) {
-    model.wallClock = [] { return At("2025-03-14T12:00:00Z"); };
-    model.steadyClock = [this] { return steady; };
+    model.shared().wallClock = [] { return At("2025-03-14T12:00:00Z"); };
+    model.shared().steadyClock = [this] { return steady; };
     model.Update(term::WindowSizeMsg{120, 40});
     model.Update(term::App(tui::ActiveSessionLoadedMsg{
         std::make_shared<const session::SessionRecord>(Record()), events, std::string(kTitle)}));
@@ -103,7 +104,8 @@ void BM_KeyPress(benchmark::State& state, std::string key, std::string back) {
     benchmark::DoNotOptimize(loaded.model.View());
     forward = !forward;
   }
-  state.counters["lines"] = static_cast<double>(loaded.model.activeTimelineLines.size());
+  state.counters["lines"] =
+      static_cast<double>(loaded.model.activeSession().timeline().lines().size());
 }
 BENCHMARK_CAPTURE(BM_KeyPress, down_up, std::string("down"), std::string("up"))
     ->Unit(benchmark::kMillisecond);

@@ -20,6 +20,7 @@ base::Status defaultLaunchTUI(Env& env) {
   tui::ModelOptions options;
   options.profile = env.out_profile;
   options.wall = env.clock;
+  options.getenv = [getenv = env.getenv](const char* name) { return getenv(name); };
   tui::Model model =
       tui::NewModelWithConfig(repo->store, std::move(repo->root), std::move(*config), options);
   term::RunOptions run;

@@ -1,10 +1,9 @@
-#include "tui/active_session_view.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "session/corrections.h"
 #include "style/ansi.h"
+#include "tui/active_session_screen.h"
 #include "tui/model_fixture.h"
 #include "tui/timeline.h"
 
@@ -94,7 +93,7 @@ TEST(ActiveSessionView, NarrowScreenStacksTheHeaderAndScrollsTheTimeline) {
                           "│ Started: 2025-03-14T09:05:59Z           │",
                           "│ Duration: 2h 29m                        │"));
   // Nine timeline lines fit between the 9-line header, the spare line and the footer.
-  EXPECT_EQ(activeSessionTimelineHeight(m), 9);
+  EXPECT_EQ(m.activeSession().activeSessionTimelineHeight(), 9);
   m.Update(Key("end"));
   lines = ScreenLines(m.View());
   EXPECT_EQ(lines[9], "│ ││ [1] Note · 2025-03-14 09:30 UTC │");
@@ -119,7 +118,8 @@ TEST(ActiveSessionView, NumbersNotesAndBlockersFromTheNewestAndStopNot) {
               "## Note - 2025-03-14 09:11 UTC\n\ntwo\n\n"
               "## Note - 2025-03-14 09:12 UTC\n\nthree\n\n"
               "## Edit - 2025-03-14 09:13 UTC\n\n" +
-                  session::FormatEditBody("delete", "", m.Events[2]) + "\n" + std::string(kStop),
+                  session::FormatEditBody("delete", "", m.shared().Events[2]) + "\n" +
+                  std::string(kStop),
               true);
   EXPECT_THAT(Headings(m), ElementsAre("[2] Note", "[1] Note", "Stop"));
 }
@@ -149,44 +149,45 @@ TEST(ActiveSessionView, CardsShowZeroTimesCorrectionsAndBodiesWithoutBlankLines)
 
 TEST(ActiveSessionView, BlockerCardsAreOrangeAndTurnBlueWhenSelected) {
   Model m = PlainModel(80, 30);
-  m.profile = style::ColorProfile::kTrueColor;
+  m.shared().profile = style::ColorProfile::kTrueColor;
   ShowJournal(m,
               "## Start - 2025-03-14 09:05 UTC\n\ngo\n\n"
               "## Blocker - 2025-03-14 09:20 UTC\n\nCI is red\n");
   const std::string orange = "\x1b[38;2;255;102;0m";
   const std::string blue = "\x1b[38;2;125;211;252m";
   const std::string bold_orange = "\x1b[1m" + orange;
-  EXPECT_THAT(m.activeTimelineLines[0], HasSubstr(orange + "│ ├"));
-  EXPECT_THAT(m.activeTimelineLines[0], HasSubstr(orange + "╭"));
-  EXPECT_THAT(m.activeTimelineLines[1], HasSubstr(bold_orange + "[1] Blocker"));
+  EXPECT_THAT(m.activeSession().timeline().lines()[0], HasSubstr(orange + "│ ├"));
+  EXPECT_THAT(m.activeSession().timeline().lines()[0], HasSubstr(orange + "╭"));
+  EXPECT_THAT(m.activeSession().timeline().lines()[1], HasSubstr(bold_orange + "[1] Blocker"));
 
   m.Update(Key("tab"));
-  EXPECT_THAT(m.activeTimelineLines[0], HasSubstr(blue + "│ ├"));
-  EXPECT_THAT(m.activeTimelineLines[0], HasSubstr(blue + "╭"));
-  EXPECT_THAT(m.activeTimelineLines[0], Not(HasSubstr(orange)));
-  EXPECT_THAT(m.activeTimelineLines[1], HasSubstr(bold_orange + "[1] Blocker"));
+  EXPECT_THAT(m.activeSession().timeline().lines()[0], HasSubstr(blue + "│ ├"));
+  EXPECT_THAT(m.activeSession().timeline().lines()[0], HasSubstr(blue + "╭"));
+  EXPECT_THAT(m.activeSession().timeline().lines()[0], Not(HasSubstr(orange)));
+  EXPECT_THAT(m.activeSession().timeline().lines()[1], HasSubstr(bold_orange + "[1] Blocker"));
   // Redrawing only the two cards gives what a full rebuild gives.
-  EXPECT_EQ(m.activeTimelineLines, buildActiveSessionTimelineLines(m).lines);
+  EXPECT_EQ(m.activeSession().timeline().lines(),
+            buildActiveSessionTimelineLines(m.shared(), m.activeSession().SelectedEvent()).lines);
   m.Update(Key("esc"));
-  EXPECT_EQ(m.activeTimelineLines, buildActiveSessionTimelineLines(m).lines);
+  EXPECT_EQ(m.activeSession().timeline().lines(),
+            buildActiveSessionTimelineLines(m.shared(), m.activeSession().SelectedEvent()).lines);
 }
 
 TEST(ActiveSessionView, SessionWithOnlyItsStartShowsTheHeaderAlone) {
   Model m = PlainModel(80, 12);
   ShowJournal(m, "## Start - 2025-03-14 09:05 UTC\n\n  Fix the login form  \n");
-  EXPECT_EQ(m.Title, "Fix the login form");
+  EXPECT_EQ(m.shared().Title, "Fix the login form");
   const std::vector<std::string> lines = ScreenLines(m.View());
   EXPECT_THAT(lines[1], testing::StartsWith("│ Fix the login form (2025-03-14T090559Z)"));
   EXPECT_EQ(lines[6], "");
-  EXPECT_EQ(countContentLines(m), 6);
+  EXPECT_EQ(m.frame().content_lines, 6);
 }
 
 TEST(ActiveSessionView, TooSmallATerminalDrawsEveryTimelineLineAboveTheBottom) {
   Model m = PlainModel(80, 3);
   ShowJournal(m, kJournal);
-  EXPECT_EQ(activeSessionTimelineHeight(m), 0);
-  const std::string screen = renderActiveSession(m);
-  const std::vector<std::string> lines = ScreenLines(screen);
+  EXPECT_EQ(m.activeSession().activeSessionTimelineHeight(), 0);
+  const std::vector<std::string> lines = ScreenLines(m.View());
   ASSERT_EQ(lines.size(), 6u + 16u + 1u);
   EXPECT_EQ(lines.back().substr(0, 6), "? help");
 }
@@ -202,26 +203,25 @@ TEST(ActiveSessionView, NoSessionScreenCentresItsTextAboveThePromptAndMessages) 
   for (const char* key : {"f", "i", "x"}) {
     m.Update(Key(key));
   }
-  m.HandoffMsg = "Copied todo list";
+  m.Update(term::App(TodoCopiedMsg{}));
   lines = ScreenLines(m.View());
   EXPECT_THAT(std::vector<std::string>(lines.end() - 5, lines.end()),
               ElementsAre("╭" + Repeat("─", 20) + "╮", "│ Open session: fix  │",
                           "╰" + Repeat("─", 20) + "╯", " Copied todo list",
                           "l: session list  ·  o: open new session"));
   // In the blink's off phase the cursor cell is not drawn at all.
-  m.Palette->CursorVisible = false;
+  m.Update(term::App(CursorTickMsg{}));
   EXPECT_EQ(ScreenLines(m.View())[5], "│ Open session: fix │");
 }
 
 TEST(ActiveSessionView, TransientMessagesAreCutToTheScreen) {
   Model m = PlainModel(30, 10);
-  m.ErrorMessage = "the session file vanished while it was read";
-  m.HandoffMsg = "Saved to /tmp/handoff.md";
-  m.NoSessionMsg = "nothing here";
-  EXPECT_THAT(ScreenLines(style::Strip(renderBottomSection(true, m))),
+  SetMessages(m, "the session file vanished while it was read", "Saved to /tmp/handoff.md",
+              "nothing here");
+  EXPECT_THAT(ScreenLines(style::Strip(m.renderBottomSection())),
               ElementsAre("  ERROR: the session file vani", " Saved to /tmp/handoff.md",
                           "nothing here", "? help  ·  q quit"));
-  EXPECT_EQ(renderTransientMessages(0, m)[0].size(), 80u);
+  EXPECT_EQ(renderTransientMessages(0, m.shared())[0].size(), 80u);
 }
 
 TEST(ActiveSessionView, FormatAuthorNamesWhoeverIsKnown) {

@@ -1,18 +1,30 @@
 #pragma once
 
-// The help card laid over the screen while ShowHelp is set.
+// The help card laid over the dimmed screen; the next key closes it and does nothing else.
 
+#include <memory>
 #include <string>
+
+#include "tui/overlay_stack.h"
 
 namespace tui {
 
-class Model;
+class HelpOverlay : public Overlay {
+ public:
+  Layer layer() const override { return Layer::kDismiss; }
+  Placement placement() const override { return Placement::kCentred; }
+  Handled HandleKey(const term::KeyMsg& key, Host& host) override;
+  std::string View(const Shared& shared) const override;
+};
+
+// The action of the key that opens the card, for any screen's keymap.
+template <typename Owner>
+term::Cmd ShowHelp(Owner& /*owner*/, Host& host, const term::KeyMsg& /*key*/) {
+  host.Push(std::make_unique<HelpOverlay>());
+  return {};
+}
 
 // The framed help card: its title and the line saying any key dismisses it.
-std::string renderHelpOverlay(const Model& m);
-
-// screen with the help card centred over it and the rest dimmed; the card alone before the
-// terminal's size is known.
-std::string renderHelpOverView(const std::string& screen, const Model& m);
+std::string renderHelpOverlay(const Shared& shared);
 
 }  // namespace tui

@@ -54,6 +54,14 @@ struct NavigationMsg {
   std::shared_ptr<const session::SessionRecord> Session;
 };
 
+// The composer was submitted with a non-empty text: a note or blocker to write, or the corrected
+// text of the event being edited.
+struct MultiLineNoteMsg {
+  std::string Body;
+  bool IsBlocker = false;
+  bool IsTodo = false;
+};
+
 // The palette's copy or cut finished; Action is "copy" or "cut".
 struct ClipboardActionMsg {
   std::string Action;

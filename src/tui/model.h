@@ -1,9 +1,11 @@
 #pragma once
 
-// The terminal UI's one model: every piece of UI state, the update that applies a message to it,
-// and the view that draws it. Update and View run on the runtime's loop only; disk and git work
-// runs in commands that capture copies of what they need and report back with one message.
+// The terminal UI's application model. It owns what every screen shares (Shared), the screens —
+// one shown at a time — and the stack of overlays above them, and routes each message: keys to
+// the top overlay first, then past the message line to the screen; results of background work to
+// whoever they belong to. Layout is computed once after every update, before drawing.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,18 +14,23 @@
 
 #include "base/time.h"
 #include "config/config.h"
-#include "config/display_time.h"
-#include "session/events.h"
+#include "git/git.h"
 #include "session/session.h"
 #include "session/store.h"
 #include "style/style.h"
 #include "term/cmd.h"
 #include "term/msg.h"
 #include "term/program.h"
+#include "tui/frame.h"
+#include "tui/host.h"
 #include "tui/messages.h"
-#include "tui/palette.h"
+#include "tui/overlay_stack.h"
+#include "tui/screen.h"
+#include "tui/shared.h"
 
 namespace tui {
+
+class ActiveSessionScreen;
 
 // What the model needs from the outside beyond the store, root and configuration.
 struct ModelOptions {
@@ -33,10 +40,17 @@ struct ModelOptions {
   base::Clock wall = base::SystemNow;
   // The runtime's clock: the key-repeat limit of line scrolling.
   std::function<term::TimePoint()> steady = &term::Clock::now;
+  // The environment: the author fallbacks of sessions opened from the UI.
+  git::EnvLookup getenv = [](const char*) { return std::string(); };
 };
 
-class Model : public term::Model {
+class Model : public term::Model, private Host {
  public:
+  Model();
+  Model(Model&&) noexcept;
+  Model& operator=(Model&&) noexcept;
+  ~Model() override;
+
   // Loads the active session and arms the one-second refresh.
   term::Cmd Init() override;
   // Applies one message; returns the command to run next, or none.
@@ -44,61 +58,31 @@ class Model : public term::Model {
   // The whole screen, Width x Height cells once a size is known.
   std::string View() const override;
 
-  tui::View CurrentView = ViewSessionList;
-  std::shared_ptr<const session::SessionRecord> ActiveSession;
-  std::vector<session::SessionEvent> Events;
-  std::shared_ptr<CommandPalette> Palette = std::make_shared<CommandPalette>();
-  std::shared_ptr<const session::Store> Store;
-  config::Config Config;
-  std::string Root;
-  int Width = 0;
-  int Height = 0;
-  int ScrollOffset = 0;
-  int activeSessionScrollOffset = 0;
-  bool ShowHelp = false;
-  std::string ErrorMessage;
-  std::string NoSessionMsg;
-  std::string Title;
-  bool OpenPromptOpen = false;
-  std::string OpenInput;
-  std::string HandoffMsg;
-  int scrollDirection = 0;
-  term::TimePoint lastLineScroll{};
-  std::vector<std::string> activeTimelineLines;
-  int activeTimelineWidth = 0;
-  std::vector<int> activeEventLineStarts;
-  int SelectedEvent = -1;
-  int EditingEvent = -1;
-  int DeleteConfirmEvent = 0;
-  config::DisplayTimeFormatter displayTime;
+  Shared& shared() override { return shared_; }
+  const Shared& shared() const { return shared_; }
+  // The screen shown.
+  tui::View CurrentView() const { return current_view_; }
+  void setView(tui::View v) override;
+  // The active-session screen, shown or not.
+  ActiveSessionScreen& activeSession() const;
+  // The open overlays, bottom to top.
+  const OverlayStack& overlays() const { return overlays_; }
+  // The key hint at the bottom of the current screen, cut to the width and styled.
+  std::string renderFooter() const;
+  // The block pinned to the bottom of the screen: the bottom overlays in stack order (prompts,
+  // palette, confirmations), the transient messages and the footer, joined with "\n".
+  std::string renderBottomSection() const;
+  // The layout of the frame last drawn.
+  const Frame& frame() const { return frame_; }
+  // Lays out the frame for the current state: the bottom block, then the screen above it. Update
+  // does this after every message; call it after changing the model by hand.
+  void relayout();
+
+  // What the last refresh found of the shown session's file, and whether it is known.
   session::SessionFileMetadata activeSessionMetadata;
   bool activeSessionMetadataKnown = false;
   // Counts the sessions loaded; refresh results are matched against it.
   uint64_t loadGeneration = 0;
-
-  style::ColorProfile profile = style::ColorProfile::kNoColor;
-  base::Clock wallClock = base::SystemNow;
-  std::function<term::TimePoint()> steadyClock = &term::Clock::now;
-  // A blink timer is on its way; opening another input then needs no second one.
-  bool cursorTickPending = false;
-
-  // Shows v: a change of view stops line scrolling and clears the transient messages.
-  void setView(tui::View v);
-  // Empties ErrorMessage, HandoffMsg and NoSessionMsg.
-  void clearTransientMessages();
-  // Forgets the last line scroll, so the next one is never dropped.
-  void stopLineScroll();
-  // The timeline's scroll position saved when the handoff preview opened, clamped.
-  void restoreActiveSessionScroll();
-  // Moves the timeline by n lines within its range; nothing in other views.
-  void scrollByLines(int n);
-  // One line up (-1) or down (+1), at most one line per 16 ms while a key repeats; a zero now
-  // means the current time.
-  void handleLineScrollKey(int direction, term::TimePoint now);
-  // Rebuilds the cached timeline at the current width.
-  void refreshScrollBodyCaches();
-  // Changes SelectedEvent and redraws the two cards whose frame changes in the cache.
-  void selectEvent(int index);
 
   // Command: re-reads the shown session and delivers ActiveSessionLoadedMsg (CommandErrorMsg
   // when the read fails).
@@ -111,23 +95,40 @@ class Model : public term::Model {
   static term::Cmd cursorTickCmd();
   // Timer: ActiveSessionRefreshTickMsg after 1 s.
   static term::Cmd activeSessionRefreshTickCmd();
-  // The blink timer unless one is already on its way.
-  term::Cmd armCursorTick();
   // The clear-screen command when the view changed, else none.
   static term::Cmd clearScreenIfChanged(tui::View old_view, tui::View new_view);
 
  private:
-  term::Cmd handleKey(const term::Msg& msg, const term::KeyMsg& key);
-  term::Cmd handleEsc();
-  term::Cmd handleQuitKey();
-  term::Cmd leavePreview(bool clear_screen);
-  term::Cmd handleMouse(const term::Msg& msg, const term::MouseMsg& mouse);
+  // Host
+  void Push(std::unique_ptr<Overlay> overlay) override;
+  void restoreActiveSessionScroll() override;
+  term::Cmd armCursorTick() override;
+
+  Screen& screen() const;
+  term::Cmd handleKey(const term::KeyMsg& key);
+  // A key offered to the top overlay; closed overlays are let go of and a close without a
+  // command counts as a cancel.
+  Handled offerTop(const term::KeyMsg& key);
+  term::Cmd handleMouse(const term::MouseMsg& mouse);
   void handleWindowSize(const term::WindowSizeMsg& size);
   term::Cmd applyActiveSessionLoaded(const ActiveSessionLoadedMsg& loaded);
   void applyRefreshResult(const ActiveSessionRefreshResultMsg& result);
   term::Cmd handleNavigation(const NavigationMsg& navigation);
   term::Cmd handleCursorTick();
+
+  Shared shared_;
+  tui::View current_view_ = ViewSessionList;
+  std::array<std::unique_ptr<Screen>, 3> screens_;
+  std::unique_ptr<Screen> unknown_view_;
+  OverlayStack overlays_;
+  Frame frame_;
+  std::string bottom_;
+  // A blink timer is on its way; opening another input then needs no second one.
+  bool cursorTickPending = false;
 };
+
+// The error, notification and information lines, each cut to width (80 when below 1).
+std::vector<std::string> renderTransientMessages(int width, const Shared& shared);
 
 // A model on the store and repository root with the configuration loaded for this run. A
 // display time zone or clock format that cannot be used falls back to UTC and 24 hours, with

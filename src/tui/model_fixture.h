@@ -100,9 +100,18 @@ inline std::shared_ptr<const session::SessionRecord> TestSession(bool closed = f
 // A model without a store, width x height cells, its wall clock at 11:35 on the session's day.
 inline Model PlainModel(int width, int height) {
   Model model;
-  model.wallClock = [] { return At("2025-03-14T11:35:00Z"); };
+  model.shared().wallClock = [] { return At("2025-03-14T11:35:00Z"); };
   model.Update(term::WindowSizeMsg{width, height});
   return model;
+}
+
+// Sets the transient messages as commands would and lays the screen out again.
+inline void SetMessages(Model& model, std::string error, std::string notice,
+                        std::string info = {}) {
+  model.shared().ErrorMessage = std::move(error);
+  model.shared().HandoffMsg = std::move(notice);
+  model.shared().NoSessionMsg = std::move(info);
+  model.relayout();
 }
 
 // Shows the session of TestSession with the events of a session body (headings and texts).

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "term/program.h"
-#include "tui/footer.h"
+#include "tui/active_session_screen.h"
+#include "tui/help_overlay.h"
 #include "tui/model_fixture.h"
-#include "tui/timeline.h"
+#include "tui/open_prompt_overlay.h"
+#include "tui/palette_overlay.h"
 
 namespace tui {
 namespace {
@@ -19,8 +21,20 @@ constexpr std::string_view kJournal =
     "## Blocker - 2025-03-14 09:20 UTC\n\ntwo\n\n"
     "## Note - 2025-03-14 09:30 UTC\n\nthree\n";
 
+// The key hint at the bottom of the screen shown, with a session or without.
+std::string FooterOf(tui::View view, bool with_session, int width) {
+  Model m = PlainModel(width, 24);
+  if (with_session) {
+    ShowJournal(m, kJournal);
+  } else {
+    m.Update(term::App(ActiveSessionLoadedMsg{}));
+  }
+  m.setView(view);
+  m.relayout();
+  return m.renderFooter();
+}
+
 TEST(ModelFooter, HintsFollowTheViewAndTheWidth) {
-  const auto session = TestSession();
   const struct {
     tui::View view;
     bool with_session;
@@ -48,51 +62,51 @@ TEST(ModelFooter, HintsFollowTheViewAndTheWidth) {
       {ViewActiveSession, true, 0, "?"},
   };
   for (const auto& c : cases) {
-    Model m;
-    m.CurrentView = c.view;
-    m.Width = c.width;
-    if (c.with_session) {
-      m.ActiveSession = session;
-    }
-    EXPECT_EQ(renderFooter(m), c.want) << c.view << " at " << c.width;
+    EXPECT_EQ(FooterOf(c.view, c.with_session, c.width), c.want) << c.view << " at " << c.width;
   }
 }
 
 TEST(ModelRouting, PaletteThenHelpThenErrorThenMessageThenTheView) {
   Model m = PlainModel(80, 24);
   ShowJournal(m, kJournal);
-  m.Palette->OpenPalette();
-  m.EditingEvent = 1;
-  m.HandoffMsg = "Copied to clipboard";
-  m.ShowHelp = true;
-  m.ErrorMessage = "boom";
-  m.NoSessionMsg = "info";
+  // The composer correcting the first note, with every message line showing.
+  m.Update(Key("tab"));
+  m.Update(Key("e"));
+  ASSERT_NE(m.overlays().Find<PaletteOverlay>(), nullptr);
+  SetMessages(m, "boom", "Copied to clipboard", "info");
+  EXPECT_EQ(m.activeSession().EditingEvent(), 1);
 
   // The open palette takes every key, "q" and "ctrl+c" included.
   EXPECT_FALSE(IsQuit(m.Update(Key("q"))));
   EXPECT_FALSE(IsQuit(m.Update(Key("ctrl+c"))));
-  EXPECT_TRUE(m.Palette->Open);
-  EXPECT_EQ(m.HandoffMsg, "");
-  EXPECT_EQ(m.EditingEvent, 1);
+  EXPECT_NE(m.overlays().Find<PaletteOverlay>(), nullptr);
+  EXPECT_EQ(m.shared().HandoffMsg, "");
+  EXPECT_EQ(m.activeSession().EditingEvent(), 1);
   // Cancelled: no correction is in progress any more.
   EXPECT_FALSE(m.Update(Key("esc")));
-  EXPECT_FALSE(m.Palette->Open);
-  EXPECT_EQ(m.EditingEvent, -1);
+  EXPECT_EQ(m.overlays().Find<PaletteOverlay>(), nullptr);
+  EXPECT_EQ(m.activeSession().EditingEvent(), -1);
+
+  // The help card comes before the error line: the error only shows once the card is gone.
+  SetMessages(m, "", "");
+  m.Update(Key("?"));
+  ASSERT_NE(m.overlays().Find<HelpOverlay>(), nullptr);
+  SetMessages(m, "boom", "", "info");
 
   // Each of help, error and message takes one key and does nothing else with it.
   EXPECT_FALSE(IsQuit(m.Update(Key("ctrl+c"))));
-  EXPECT_FALSE(m.ShowHelp);
-  EXPECT_EQ(m.ErrorMessage, "boom");
+  EXPECT_EQ(m.overlays().Find<HelpOverlay>(), nullptr);
+  EXPECT_EQ(m.shared().ErrorMessage, "boom");
   EXPECT_FALSE(IsQuit(m.Update(Key("ctrl+c"))));
-  EXPECT_EQ(m.ErrorMessage, "");
-  EXPECT_EQ(m.NoSessionMsg, "info");
+  EXPECT_EQ(m.shared().ErrorMessage, "");
+  EXPECT_EQ(m.shared().NoSessionMsg, "info");
   m.Update(Key("tab"));
-  EXPECT_EQ(m.NoSessionMsg, "");
-  EXPECT_EQ(m.SelectedEvent, -1);
+  EXPECT_EQ(m.shared().NoSessionMsg, "");
+  EXPECT_EQ(m.activeSession().SelectedEvent(), 0);
 
   // Only now does the view see the keys.
   m.Update(Key("tab"));
-  EXPECT_EQ(m.SelectedEvent, 0);
+  EXPECT_EQ(m.activeSession().SelectedEvent(), 1);
   EXPECT_TRUE(IsQuit(m.Update(Key("ctrl+c"))));
 }
 
@@ -101,12 +115,12 @@ TEST(ModelRouting, EscCancelsTheInnermostThingThenQuits) {
   ShowJournal(m, kJournal);
   m.Update(Key("tab"));
   m.Update(Key("d"));
-  ASSERT_EQ(m.DeleteConfirmEvent, 2);
+  ASSERT_EQ(m.activeSession().DeleteConfirmEvent(), 2);
   EXPECT_FALSE(m.Update(Key("esc")));
-  EXPECT_EQ(m.DeleteConfirmEvent, 0);
-  EXPECT_EQ(m.SelectedEvent, 0);
+  EXPECT_EQ(m.activeSession().DeleteConfirmEvent(), 0);
+  EXPECT_EQ(m.activeSession().SelectedEvent(), 0);
   EXPECT_FALSE(m.Update(Key("esc")));
-  EXPECT_EQ(m.SelectedEvent, -1);
+  EXPECT_EQ(m.activeSession().SelectedEvent(), -1);
   EXPECT_TRUE(IsQuit(m.Update(Key("esc"))));
   EXPECT_TRUE(IsQuit(m.Update(Key("q"))));
 }
@@ -114,117 +128,126 @@ TEST(ModelRouting, EscCancelsTheInnermostThingThenQuits) {
 TEST(ModelRouting, OtherViewsGoBackToTheActiveSession) {
   Model m = PlainModel(80, 12);
   ShowJournal(m, kJournal);
-  m.ScrollOffset = 2;
-  m.activeSessionScrollOffset = 1;
+  m.Update(Key("down"));
+  ASSERT_EQ(m.activeSession().ScrollOffset(), 1);
 
   m.setView(ViewSessionList);
   m.Update(Key("?"));
-  EXPECT_TRUE(m.ShowHelp);
+  EXPECT_NE(m.overlays().Find<HelpOverlay>(), nullptr);
   m.Update(Key("x"));
   EXPECT_TRUE(IsClearScreen(m.Update(Key("q"))));
-  EXPECT_EQ(m.CurrentView, ViewActiveSession);
+  EXPECT_EQ(m.CurrentView(), ViewActiveSession);
   m.setView(ViewSessionList);
   EXPECT_TRUE(IsClearScreen(m.Update(Key("esc"))));
-  EXPECT_EQ(m.CurrentView, ViewActiveSession);
+  EXPECT_EQ(m.CurrentView(), ViewActiveSession);
 
-  // Leaving the preview restores the timeline's saved position.
+  // Leaving the preview finds the timeline where it was.
   m.setView(ViewHandoffPreview);
   EXPECT_TRUE(IsClearScreen(m.Update(Key("q"))));
-  EXPECT_EQ(m.CurrentView, ViewActiveSession);
-  EXPECT_EQ(m.ScrollOffset, 1);
+  EXPECT_EQ(m.CurrentView(), ViewActiveSession);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), 1);
 
   // Without a session the preview goes back to the list; "q" needs no clearing then.
-  m.ActiveSession = nullptr;
+  m.Update(term::App(ActiveSessionLoadedMsg{}));
   m.setView(ViewHandoffPreview);
   EXPECT_FALSE(m.Update(Key("q")));
-  EXPECT_EQ(m.CurrentView, ViewSessionList);
+  EXPECT_EQ(m.CurrentView(), ViewSessionList);
   m.setView(ViewHandoffPreview);
   EXPECT_TRUE(IsClearScreen(m.Update(Key("esc"))));
-  EXPECT_EQ(m.CurrentView, ViewSessionList);
+  EXPECT_EQ(m.CurrentView(), ViewSessionList);
 }
 
 TEST(ModelRouting, LoadingASessionShowsItsTimelineFromTheTop) {
-  Model m = PlainModel(80, 24);
-  m.ScrollOffset = 5;
-  m.SelectedEvent = 2;
-  m.DeleteConfirmEvent = 3;
-  m.OpenPromptOpen = true;
-  m.OpenInput = "half typed";
-  m.ErrorMessage = "old";
+  Model m = PlainModel(80, 12);
+  ShowJournal(m, kJournal);
+  m.Update(Key("tab"));
+  m.Update(Key("tab"));
+  m.Update(Key("tab"));
+  m.Update(Key("d"));
+  ASSERT_GT(m.activeSession().ScrollOffset(), 0);
+  ASSERT_EQ(m.activeSession().DeleteConfirmEvent(), 4);
+  m.Update(term::App(ActiveSessionLoadedMsg{}));
+  m.Update(Key("o"));
+  for (const char* key : {"h", "a", "l", "f"}) {
+    m.Update(Key(key));
+  }
+  ASSERT_NE(m.overlays().Find<OpenPromptOverlay>(), nullptr);
+  SetMessages(m, "old", "");
   m.activeSessionMetadataKnown = true;
+
   const std::vector<session::SessionEvent> events = session::ParseSessionEvents(kJournal);
+  m.setView(ViewSessionList);
   EXPECT_TRUE(IsClearScreen(
       m.Update(term::App(ActiveSessionLoadedMsg{TestSession(), events, "Fix the login form"}))));
-  EXPECT_EQ(m.CurrentView, ViewActiveSession);
-  EXPECT_EQ(m.Events.size(), 4u);
-  EXPECT_EQ(m.Title, "Fix the login form");
-  EXPECT_EQ(m.ScrollOffset, 0);
-  EXPECT_EQ(m.SelectedEvent, -1);
-  EXPECT_EQ(m.DeleteConfirmEvent, 0);
-  EXPECT_FALSE(m.OpenPromptOpen);
-  EXPECT_EQ(m.OpenInput, "");
-  EXPECT_EQ(m.ErrorMessage, "");
+  EXPECT_EQ(m.CurrentView(), ViewActiveSession);
+  EXPECT_EQ(m.shared().Events.size(), 4u);
+  EXPECT_EQ(m.shared().Title, "Fix the login form");
+  EXPECT_EQ(m.activeSession().ScrollOffset(), 0);
+  EXPECT_EQ(m.activeSession().SelectedEvent(), -1);
+  EXPECT_EQ(m.activeSession().DeleteConfirmEvent(), 0);
+  EXPECT_EQ(m.overlays().Find<OpenPromptOverlay>(), nullptr);
+  EXPECT_EQ(m.shared().ErrorMessage, "");
   EXPECT_FALSE(m.activeSessionMetadataKnown);
-  EXPECT_EQ(m.activeTimelineWidth, 80);
-  EXPECT_EQ(m.activeEventLineStarts, (std::vector<int>{0, 5, 10}));
+  EXPECT_EQ(m.activeSession().timeline().width(), 80);
+  EXPECT_EQ(m.activeSession().timeline().starts(), (std::vector<int>{0, 5, 10}));
   // Already on the view: nothing to clear.
   EXPECT_FALSE(m.Update(term::App(ActiveSessionLoadedMsg{})));
-  EXPECT_EQ(m.ActiveSession, nullptr);
+  EXPECT_EQ(m.shared().ActiveSession, nullptr);
 }
 
 TEST(ModelRouting, FailedCommandsShowTheirErrorAndKeepTheView) {
   Model m = PlainModel(80, 24);
   ShowJournal(m, kJournal);
   m.Update(term::App(CommandErrorMsg{base::Error("AppendEvent: disk full")}));
-  EXPECT_EQ(m.ErrorMessage, "AppendEvent: disk full");
-  EXPECT_EQ(m.CurrentView, ViewActiveSession);
+  EXPECT_EQ(m.shared().ErrorMessage, "AppendEvent: disk full");
+  EXPECT_EQ(m.CurrentView(), ViewActiveSession);
   EXPECT_THAT(ScreenLines(m.View())[22], testing::StartsWith("  ERROR: AppendEvent: disk full"));
 }
 
 TEST(ModelMouse, WheelScrollsTheTimelineWithinItsRange) {
   Model m = PlainModel(80, 12);
   ShowJournal(m, kJournal);
-  const int last = activeSessionMaxScrollOffset(m);
+  const int last = m.activeSession().activeSessionMaxScrollOffset();
   ASSERT_GT(last, 1);
   m.Update(Wheel(term::MouseButton::kWheelUp));
-  EXPECT_EQ(m.ScrollOffset, 0);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), 0);
   for (int i = 0; i < last + 3; ++i) {
     m.Update(Wheel(term::MouseButton::kWheelDown));
   }
-  EXPECT_EQ(m.ScrollOffset, last);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), last);
   m.Update(Wheel(term::MouseButton::kWheelUp));
-  EXPECT_EQ(m.ScrollOffset, last - 1);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), last - 1);
   m.Update(Wheel(term::MouseButton::kLeft));
-  EXPECT_EQ(m.ScrollOffset, last - 1);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), last - 1);
 
   // With the help card shown the mouse does nothing, not even close it.
-  m.ShowHelp = true;
+  m.Update(Key("?"));
   m.Update(Wheel(term::MouseButton::kWheelUp));
-  EXPECT_EQ(m.ScrollOffset, last - 1);
-  EXPECT_TRUE(m.ShowHelp);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), last - 1);
+  EXPECT_NE(m.overlays().Find<HelpOverlay>(), nullptr);
 }
 
 TEST(ModelScroll, RepeatedLineKeysScrollAtMostOneLinePer16Ms) {
   Model m = PlainModel(80, 12);
   ShowJournal(m, kJournal);
   term::TimePoint now(1h);
-  m.steadyClock = [&now] { return now; };
+  m.shared().steadyClock = [&now] { return now; };
   m.Update(Key("down"));
-  EXPECT_EQ(m.ScrollOffset, 1);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), 1);
   now += 10ms;
   m.Update(Key("down"));
-  EXPECT_EQ(m.ScrollOffset, 1);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), 1);
   now += 6ms;
   m.Update(Key("down"));
-  EXPECT_EQ(m.ScrollOffset, 2);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), 2);
   // A change of direction is never dropped, nor a key after another kind of key.
   now += 1ms;
   m.Update(Key("up"));
-  EXPECT_EQ(m.ScrollOffset, 1);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), 1);
   m.Update(Key("x"));
   now += 1ms;
   m.Update(Key("up"));
-  EXPECT_EQ(m.ScrollOffset, 0);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), 0);
 }
 
 TEST(ModelTimers, CursorBlinksOnlyWhileAPromptIsOpen) {
@@ -232,12 +255,15 @@ TEST(ModelTimers, CursorBlinksOnlyWhileAPromptIsOpen) {
   m.Update(term::App(ActiveSessionLoadedMsg{}));
   EXPECT_FALSE(m.Update(term::App(CursorTickMsg{})));
 
+  const auto cursor_visible = [&m] {
+    return m.overlays().Find<OpenPromptOverlay>()->input().CursorVisible();
+  };
   EXPECT_TRUE(IsTimer(m.Update(Key("o"))));
-  EXPECT_TRUE(m.Palette->CursorVisible);
+  EXPECT_TRUE(cursor_visible());
   EXPECT_TRUE(IsTimer(m.Update(term::App(CursorTickMsg{}))));
-  EXPECT_FALSE(m.Palette->CursorVisible);
+  EXPECT_FALSE(cursor_visible());
   EXPECT_TRUE(IsTimer(m.Update(term::App(CursorTickMsg{}))));
-  EXPECT_TRUE(m.Palette->CursorVisible);
+  EXPECT_TRUE(cursor_visible());
 
   // Closed and opened again before the tick: the one timer on its way keeps blinking.
   m.Update(Key("esc"));
@@ -250,19 +276,19 @@ TEST(ModelTimers, CursorBlinksOnlyWhileAPromptIsOpen) {
 TEST(ModelTimers, NotificationsClearThemselves) {
   Model m = PlainModel(80, 24);
   EXPECT_TRUE(IsTimer(m.Update(term::App(TodoCopiedMsg{}))));
-  EXPECT_EQ(m.HandoffMsg, "Copied todo list");
+  EXPECT_EQ(m.shared().HandoffMsg, "Copied todo list");
   m.Update(term::App(ClearNotificationsMsg{}));
-  EXPECT_EQ(m.HandoffMsg, "");
+  EXPECT_EQ(m.shared().HandoffMsg, "");
   EXPECT_TRUE(IsTimer(m.Update(term::App(TodoCopiedMsg{base::Error("no clipboard")}))));
-  EXPECT_EQ(m.ErrorMessage, "no clipboard");
+  EXPECT_EQ(m.shared().ErrorMessage, "no clipboard");
 
   m.Update(term::App(ClipboardActionMsg{"cut"}));
-  EXPECT_EQ(m.HandoffMsg, "Cut to clipboard");
+  EXPECT_EQ(m.shared().HandoffMsg, "Cut to clipboard");
   m.Update(term::App(ClipboardActionMsg{"copy"}));
-  EXPECT_EQ(m.HandoffMsg, "Copied to clipboard");
-  m.HandoffMsg.clear();
+  EXPECT_EQ(m.shared().HandoffMsg, "Copied to clipboard");
+  SetMessages(m, "", "");
   m.Update(term::App(ClipboardActionMsg{"paste"}));
-  EXPECT_EQ(m.HandoffMsg, "");
+  EXPECT_EQ(m.shared().HandoffMsg, "");
 }
 
 class ModelWithStore : public ModelFixture {};
@@ -271,16 +297,19 @@ TEST_F(ModelWithStore, UnusableDisplaySettingsFallBackToUTCAndSayWhy) {
   config::Config config = config::Default();
   config.Display.Timezone = "Mars/Olympus";
   Model m = MakeModel(80, 24, config);
-  EXPECT_EQ(m.ErrorMessage,
+  EXPECT_EQ(m.shared().ErrorMessage,
             config::NewDisplayTimeFormatter("Mars/Olympus", "24h").error().message());
-  EXPECT_EQ(m.displayTime.DateTime(At("2025-03-14T09:05:59Z")), "2025-03-14T09:05:59Z");
+  EXPECT_EQ(m.shared().displayTime.DateTime(At("2025-03-14T09:05:59Z")), "2025-03-14T09:05:59Z");
 }
 
 TEST_F(ModelWithStore, RefreshResultsApplyOnlyToTheShownSession) {
-  Model m = MakeModel(80, 40);
+  Model m = MakeModel(80, 22);
   ShowJournal(m, kJournal);
   m.Update(Key("tab"));
-  m.ScrollOffset = 1;
+  m.Update(Key("tab"));
+  m.Update(Wheel(term::MouseButton::kWheelDown));
+  ASSERT_EQ(m.activeSession().ScrollOffset(), 1);
+  ASSERT_EQ(m.activeSession().SelectedEvent(), 1);
   const session::SessionFileMetadata seen{At("2025-03-14T09:30:00Z"), 400};
 
   ActiveSessionRefreshResultMsg other;
@@ -288,7 +317,7 @@ TEST_F(ModelWithStore, RefreshResultsApplyOnlyToTheShownSession) {
   other.Changed = true;
   other.Metadata = seen;
   EXPECT_TRUE(IsTimer(m.Update(term::App(other))));
-  EXPECT_EQ(m.Events.size(), 4u);
+  EXPECT_EQ(m.shared().Events.size(), 4u);
   EXPECT_FALSE(m.activeSessionMetadataKnown);
   EXPECT_TRUE(IsTimer(m.Update(term::App(ActiveSessionRefreshResultMsg{}))));
 
@@ -304,17 +333,19 @@ TEST_F(ModelWithStore, RefreshResultsApplyOnlyToTheShownSession) {
   // A check that read the file before the session was last loaded is out of date.
   changed.loadGeneration = m.loadGeneration - 1;
   m.Update(term::App(changed));
-  EXPECT_EQ(m.Events.size(), 4u);
+  EXPECT_EQ(m.shared().Events.size(), 4u);
   changed.loadGeneration = m.loadGeneration;
+  m.Update(Key("/"));
   m.Update(term::App(changed));
-  EXPECT_EQ(m.Events.size(), 5u);
-  EXPECT_TRUE(m.ActiveSession->Closed);
-  EXPECT_TRUE(m.Palette->SessionClosed);
+  EXPECT_EQ(m.shared().Events.size(), 5u);
+  EXPECT_TRUE(m.shared().ActiveSession->Closed);
+  EXPECT_TRUE(m.overlays().Find<PaletteOverlay>()->palette().SessionClosed);
   EXPECT_TRUE(m.activeSessionMetadataKnown);
   EXPECT_TRUE(m.activeSessionMetadata.Equal(seen));
-  EXPECT_EQ(m.SelectedEvent, 0);
-  EXPECT_EQ(m.ScrollOffset, 1);
-  EXPECT_THAT(ScreenLines(m.View()), testing::Contains("│ ││ Stop · 2025-03-14 10:00 UTC │"));
+  EXPECT_EQ(m.activeSession().SelectedEvent(), 1);
+  EXPECT_EQ(m.activeSession().ScrollOffset(), 1);
+  const std::string stop_heading = "│ ││ Stop · 2025-03-14 10:00 UTC │";
+  EXPECT_THAT(m.activeSession().timeline().lines(), testing::Contains(stop_heading));
 
   // A failed check shows its error and keeps the events and what was known of the file.
   ActiveSessionRefreshResultMsg failed;
@@ -322,10 +353,10 @@ TEST_F(ModelWithStore, RefreshResultsApplyOnlyToTheShownSession) {
   failed.loadGeneration = m.loadGeneration;
   failed.Error = base::Error("ReadSessionFileMetadata: no such file");
   EXPECT_TRUE(IsTimer(m.Update(term::App(failed))));
-  EXPECT_EQ(m.ErrorMessage, "ReadSessionFileMetadata: no such file");
-  EXPECT_EQ(m.Events.size(), 5u);
+  EXPECT_EQ(m.shared().ErrorMessage, "ReadSessionFileMetadata: no such file");
+  EXPECT_EQ(m.shared().Events.size(), 5u);
   EXPECT_TRUE(m.activeSessionMetadata.Equal(seen));
-  EXPECT_THAT(ScreenLines(m.View()), testing::Contains("│ ││ Stop · 2025-03-14 10:00 UTC │"));
+  EXPECT_THAT(m.activeSession().timeline().lines(), testing::Contains(stop_heading));
 }
 
 // Drives the model through the runtime's loop with a fake clock, the way the terminal runs it.
@@ -343,8 +374,8 @@ TEST_F(RefreshLoop, ChecksOnceASecondAndRearmsOnlyAfterTheResult) {
   program.Start();
   StepOrFail(program);     // the start-up load
   program.DeliverReady();  // and the screen clearing of its change of view
-  ASSERT_NE(m.ActiveSession, nullptr);
-  EXPECT_EQ(m.Events.size(), 2u);
+  ASSERT_NE(m.shared().ActiveSession, nullptr);
+  EXPECT_EQ(m.shared().Events.size(), 2u);
   EXPECT_EQ(program.NextTimer(), steady_now_ + 1s);
 
   const auto tick_and_check = [&] {
@@ -356,13 +387,13 @@ TEST_F(RefreshLoop, ChecksOnceASecondAndRearmsOnlyAfterTheResult) {
   };
   tick_and_check();
   EXPECT_TRUE(m.activeSessionMetadataKnown);
-  EXPECT_EQ(m.Events.size(), 2u);
+  EXPECT_EQ(m.shared().Events.size(), 2u);
 
   // Another process appends: the next check re-reads the file without any key press.
   ASSERT_TRUE(store_.AppendEvent(id, "Note", "two").has_value());
   tick_and_check();
-  ASSERT_EQ(m.Events.size(), 3u);
-  EXPECT_EQ(m.Events.back().Body, "two");
+  ASSERT_EQ(m.shared().Events.size(), 3u);
+  EXPECT_EQ(m.shared().Events.back().Body, "two");
   EXPECT_THAT(ScreenLines(m.View()), testing::Contains(testing::HasSubstr("│ ││ two")));
 
   const std::string before = m.View();
@@ -376,8 +407,8 @@ TEST_F(RefreshLoop, KeepsPollingWithoutASession) {
   program.Start();
   StepOrFail(program);
   program.DeliverReady();
-  EXPECT_EQ(m.ActiveSession, nullptr);
-  EXPECT_EQ(m.CurrentView, ViewActiveSession);
+  EXPECT_EQ(m.shared().ActiveSession, nullptr);
+  EXPECT_EQ(m.CurrentView(), ViewActiveSession);
   for (int i = 0; i < 3; ++i) {
     steady_now_ += 1s;
     EXPECT_EQ(program.DeliverReady(), 2);  // the tick and its empty result

@@ -1,6 +1,7 @@
 #pragma once
 
-// Laying a framed overlay (help card, todo box) over the screen, whose visible rest is dimmed.
+// Laying a framed overlay (help card, todo box) over the screen, whose visible rest is dimmed in
+// the theme's overlay colour: the modal placement of src/widgets with the theme applied.
 // Widths are display cells; all of these are pure functions.
 
 #include <string>

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "tui/keymap.h"
+
 namespace tui {
 
 // One command of the command palette.
@@ -24,6 +26,17 @@ inline constexpr std::array<CommandEntry, 7> paletteCommands{{
     {"/handoff", "Generate handoff summary", true},
     {"/block", "Log a blocker", false},
     {"/note", "Add a note", false},
+}};
+
+// The slash commands as the help card lists them.
+inline constexpr std::array<keyEntry, 7> slashCommandEntries{{
+    {"/exit", "Exit the TUI"},
+    {"/close", "Close the active session"},
+    {"/list", "Go to session list"},
+    {"/todo", "Open todo list"},
+    {"/handoff", "Generate handoff summary"},
+    {"/block", "<text>  Log a blocker"},
+    {"/note", "<text>  Add a note to the session"},
 }};
 
 }  // namespace tui

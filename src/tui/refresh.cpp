@@ -5,17 +5,16 @@
 
 #include "tui/model.h"
 #include "tui/session_commands.h"
-#include "tui/timeline.h"
 
 namespace tui {
 
 term::Cmd Model::checkActiveSessionRefreshCmd() const {
-  if (!Store || !ActiveSession) {
+  if (!shared_.Store || !shared_.ActiveSession) {
     return term::Deliver(term::App(ActiveSessionRefreshResultMsg{}));
   }
   // The snapshot is taken now: the model may change while the check runs, and a result that no
   // longer matches the shown session is dropped by its ID when it arrives.
-  return [store = Store, id = ActiveSession->ID, known = activeSessionMetadataKnown,
+  return [store = shared_.Store, id = shared_.ActiveSession->ID, known = activeSessionMetadataKnown,
           last = activeSessionMetadata, generation = loadGeneration]() -> term::Msg {
     ActiveSessionRefreshResultMsg result;
     result.SessionID = id;
@@ -46,14 +45,14 @@ term::Cmd Model::checkActiveSessionRefreshCmd() const {
 }
 
 void Model::applyRefreshResult(const ActiveSessionRefreshResultMsg& result) {
-  if (result.SessionID.empty() || !ActiveSession || result.SessionID != ActiveSession->ID ||
-      result.loadGeneration != loadGeneration) {
+  if (result.SessionID.empty() || !shared_.ActiveSession ||
+      result.SessionID != shared_.ActiveSession->ID || result.loadGeneration != loadGeneration) {
     return;
   }
   if (result.Error) {
     // The last good events stay on screen; the metadata stays too, so the next check that
     // succeeds compares against what is shown.
-    ErrorMessage = result.Error->message();
+    shared_.ErrorMessage = result.Error->message();
     return;
   }
   activeSessionMetadata = result.Metadata;
@@ -61,13 +60,19 @@ void Model::applyRefreshResult(const ActiveSessionRefreshResultMsg& result) {
   if (!result.Changed) {
     return;
   }
-  Events = result.Events;
-  Title = result.Title;
-  auto record = std::make_shared<session::SessionRecord>(*ActiveSession);
+  shared_.Events = result.Events;
+  shared_.Title = result.Title;
+  auto record = std::make_shared<session::SessionRecord>(*shared_.ActiveSession);
   record->Closed = result.Closed;
-  ActiveSession = std::move(record);
-  Palette->SessionClosed = result.Closed;
-  refreshActiveTimelineCache(*this);
+  shared_.ActiveSession = std::move(record);
+  // The selection and the scroll position stay; screens and overlays redraw what depends on the
+  // events (the timeline, the palette's view of a closed session).
+  for (const std::unique_ptr<Screen>& s : screens_) {
+    s->SessionRefreshed(shared_);
+  }
+  for (const std::unique_ptr<Overlay>& overlay : overlays_.all()) {
+    overlay->SessionRefreshed(shared_);
+  }
 }
 
 }  // namespace tui

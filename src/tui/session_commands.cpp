@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "actions/open_session.h"
 #include "base/strings.h"
-#include "git/git.h"
 #include "session/active.h"
 #include "tui/messages.h"
 
@@ -105,39 +105,19 @@ term::Cmd appendEventCmd(StorePtr store, SessionPtr session, std::string type, s
 }
 
 term::Cmd createSessionCmd(StorePtr store, std::string root, config::Config config,
-                           base::Clock wall, std::string message) {
+                           base::Clock wall, git::EnvLookup getenv, std::string message) {
   if (!store) {
     return {};
   }
   return [store = std::move(store), root = std::move(root), config = std::move(config),
-          wall = std::move(wall), message = std::move(message)]() -> term::Msg {
-    base::Result<std::string> branch = git::CurrentBranch(root);
-    if (!branch) {
-      return Failed(branch.error());
-    }
-    base::Result<config::Identity> author =
-        config.ResolveAuthorIdentity([&root]() -> base::Result<config::Identity> {
-          base::Result<git::Identity> identity = git::AuthorIdentity(root);
-          if (!identity) {
-            return identity.error();
-          }
-          return config::Identity{identity->name, identity->email};
-        });
-    if (!author) {
-      return Failed(author.error());
-    }
-    // One reading of the clock gives both the ID and the start time, so they always agree.
-    const base::TimePoint now = wall();
-    const session::Session record{base::FormatUTC(now, "%Y-%m-%dT%H%M%SZ"),
-                                  author->name,
-                                  author->email,
-                                  now,
-                                  *branch,
-                                  "active"};
-    if (base::Status opened = session::OpenSession(store.get(), message, record); !opened) {
+          wall = std::move(wall), getenv = std::move(getenv),
+          message = std::move(message)]() -> term::Msg {
+    base::Result<session::Session> opened = actions::OpenSession(
+        root, message, [&config] { return base::Result<config::Config>(config); }, wall, getenv);
+    if (!opened) {
       return Failed(opened.error());
     }
-    base::Result<session::SessionRecord> created = store->GetSession(record.ID);
+    base::Result<session::SessionRecord> created = store->GetSession(opened->ID);
     if (!created) {
       return Failed(created.error());
     }

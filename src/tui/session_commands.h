@@ -9,6 +9,7 @@
 
 #include "base/time.h"
 #include "config/config.h"
+#include "git/git.h"
 #include "session/events.h"
 #include "session/session.h"
 #include "session/store.h"
@@ -39,10 +40,10 @@ term::Cmd reloadSessionCmd(StorePtr store, SessionPtr session);
 term::Cmd appendEventCmd(StorePtr store, SessionPtr session, std::string type, std::string body);
 
 // Command: opens a new session with message as its start message, on the current branch of
-// root, with the configured author, its ID from the wall clock's UTC time, and delivers it as
-// ActiveSessionLoadedMsg. CommandErrorMsg at the first failure (git, identity, another session
-// open, the write or the read back).
+// root, with the configured author (git's identity, with the fallbacks getenv finds), its ID
+// from the wall clock's UTC time, and delivers it as ActiveSessionLoadedMsg. CommandErrorMsg at
+// the first failure (git, identity, another session open, the write or the read back).
 term::Cmd createSessionCmd(StorePtr store, std::string root, config::Config config,
-                           base::Clock wall, std::string message);
+                           base::Clock wall, git::EnvLookup getenv, std::string message);
 
 }  // namespace tui

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "style/ansi.h"
-#include "tui/help_tables.h"
+#include "tui/active_session_screen.h"
+#include "tui/handoff_preview_screen.h"
 #include "tui/palette_commands.h"
+#include "tui/session_list_screen.h"
 
 namespace tui {
 namespace {
@@ -53,17 +55,66 @@ TEST(Theme, FramesPaddingAndWidthsShapeTheBlocks) {
   EXPECT_EQ(style::BlockWidth(promptBoxStyle.Render("a", ColorProfile::kNoColor)), 3);
 }
 
-TEST(Theme, TablesHoldEveryRowInOrder) {
-  EXPECT_EQ(generalEntries.size(), 12u);
-  EXPECT_EQ(sessionListEntries.size(), 3u);
-  EXPECT_EQ(noSessionEntries.size(), 3u);
-  EXPECT_EQ(slashCommandEntries.size(), 7u);
-  EXPECT_EQ(handoffPreviewEntries.size(), 17u);
-  EXPECT_EQ(compactGeneralEntries.size(), 8u);
-  EXPECT_EQ(compactHandoffPreviewEntries.size(), 8u);
-  EXPECT_EQ(generalEntries.front().desc, "Open command palette");
-  EXPECT_EQ(handoffPreviewEntries.back().key, "q");
+using Rows = std::vector<keyEntry>;
 
+TEST(Theme, HelpTablesComeFromTheKeymapsRowForRow) {
+  EXPECT_EQ(ActiveSessionScreen::activeSessionKeymap().HelpEntries(),
+            (Rows{{"/", "Open command palette"},
+                  {"?", "Opens help screen"},
+                  {"↓", "Scroll down one line"},
+                  {"↑", "Scroll up one line"},
+                  {"pgdn", "Scroll down one page"},
+                  {"pgup", "Scroll up one page"},
+                  {"home", "Jump to top"},
+                  {"end", "Jump to bottom"},
+                  {"tab", "Select next event"},
+                  {"shift+tab", "Select previous event"},
+                  {"e/d", "Edit/hide event"},
+                  {"q", "Quit"}}));
+  EXPECT_EQ(ActiveSessionScreen::activeSessionKeymap().HelpEntries(true),
+            (Rows{{"/", "Open command palette"},
+                  {"?", "Opens help screen"},
+                  {"↑/↓", "Scroll one line"},
+                  {"pgup/pgdn", "Scroll one page"},
+                  {"home/end", "Jump to top/bottom"},
+                  {"tab", "Select event"},
+                  {"e/d", "Edit or hide selected event"},
+                  {"q", "Back or quit"}}));
+  EXPECT_EQ(SessionListScreen::sessionListKeymap().HelpEntries(),
+            (Rows{{"h", "Generate handoff"},
+                  {"Enter", "Open selected session"},
+                  {"/", "Filter sessions"}}));
+  EXPECT_EQ(ActiveSessionScreen::noSessionKeymap().HelpEntries(),
+            (Rows{{"l", "View session list"}, {"o", "Open new session"}, {"q", "Quit"}}));
+  EXPECT_EQ(HandoffPreviewScreen::handoffPreviewKeymap().HelpEntries(),
+            (Rows{{"y", "Copy to clipboard"},
+                  {"s", "Save to file"},
+                  {"/", "Search preview"},
+                  {"Enter", "Next search match"},
+                  {"↓", "Scroll down one line"},
+                  {"↑", "Scroll up one line"},
+                  {"pgdn", "Scroll down one page"},
+                  {"pgup", "Scroll up one page"},
+                  {"home", "Jump to top"},
+                  {"end", "Jump to bottom"},
+                  {"]", "Jump next diff"},
+                  {"[", "Jump prev diff"},
+                  {"Enter", "Toggle selected diff"},
+                  {"d", "Toggle all diffs"},
+                  {"t", "Open todo list"},
+                  {"click", "Toggle file diff"},
+                  {"q", "Go back"}}));
+  EXPECT_EQ(HandoffPreviewScreen::handoffPreviewKeymap().HelpEntries(true),
+            (Rows{{"y", "Copy handoff"},
+                  {"s", "Save handoff"},
+                  {"/", "Search preview"},
+                  {"Enter", "Next match"},
+                  {"[/]", "Jump diff"},
+                  {"d", "Toggle all diffs"},
+                  {"t", "Open todo list"},
+                  {"q", "Go back"}}));
+
+  EXPECT_EQ(slashCommandEntries.size(), 7u);
   ASSERT_EQ(paletteCommands.size(), 7u);
   EXPECT_EQ(paletteCommands[1].Description, "Close the session");
   EXPECT_EQ(slashCommandEntries[1].desc, "Close the active session");
@@ -71,6 +122,21 @@ TEST(Theme, TablesHoldEveryRowInOrder) {
     const bool takes_text = entry.Command == "/block" || entry.Command == "/note";
     EXPECT_EQ(entry.NoArg, !takes_text) << entry.Command;
   }
+}
+
+// Every footer label names a key its keymap binds, so what the footer advertises is bound.
+template <typename Owner>
+void ExpectHintsBound(const Keymap<Owner>& keys, const char* name) {
+  for (const KeyHint& hint : keys.hints()) {
+    EXPECT_NE(keys.Find(hint.key), nullptr) << name << ": " << hint.key;
+  }
+}
+
+TEST(Theme, EveryAdvertisedKeyIsBound) {
+  ExpectHintsBound(ActiveSessionScreen::activeSessionKeymap(), "active session");
+  ExpectHintsBound(ActiveSessionScreen::noSessionKeymap(), "no session");
+  ExpectHintsBound(SessionListScreen::sessionListKeymap(), "session list");
+  ExpectHintsBound(HandoffPreviewScreen::handoffPreviewKeymap(), "handoff preview");
 }
 
 }  // namespace

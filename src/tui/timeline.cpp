@@ -9,8 +9,7 @@
 
 #include "base/strings.h"
 #include "session/numbering.h"
-#include "tui/active_session_view.h"
-#include "tui/model.h"
+#include "tui/shared.h"
 #include "tui/text_lines.h"
 #include "tui/theme.h"
 
@@ -108,16 +107,6 @@ class CardPainter {
   Rail blocker_;
 };
 
-// The range [start, end) of timeline lines shown for a height.
-std::pair<size_t, size_t> VisibleRange(size_t count, int height, int offset) {
-  if (count == 0) {
-    return {0, 0};
-  }
-  const size_t start = static_cast<size_t>(std::clamp(offset, 0, static_cast<int>(count) - 1));
-  const size_t end = height < 1 ? count : std::min(start + static_cast<size_t>(height), count);
-  return {start, end};
-}
-
 }  // namespace
 
 std::vector<size_t> filterVisibleEvents(const std::vector<session::SessionEvent>& events) {
@@ -147,109 +136,53 @@ TimelineLines renderEventLines(const std::vector<session::SessionEvent>& events,
   return out;
 }
 
-TimelineLines buildActiveSessionTimelineLines(const Model& m) {
-  return renderEventLines(m.Events, filterVisibleEvents(m.Events), m.Width, m.displayTime,
-                          m.SelectedEvent, m.profile);
+TimelineLines buildActiveSessionTimelineLines(const Shared& shared, int selected) {
+  return renderEventLines(shared.Events, filterVisibleEvents(shared.Events), shared.Width,
+                          shared.displayTime, selected, shared.profile);
 }
 
-const std::vector<std::string>& activeSessionTimelineLines(const Model& m,
-                                                           std::vector<std::string>& scratch) {
-  if (!m.activeTimelineLines.empty() && m.activeTimelineWidth == m.Width) {
-    return m.activeTimelineLines;
-  }
-  scratch = buildActiveSessionTimelineLines(m).lines;
-  return scratch;
+void TimelineCache::Rebuild(const Shared& shared, int selected) {
+  TimelineLines built = buildActiveSessionTimelineLines(shared, selected);
+  lines_ = std::move(built.lines);
+  starts_ = std::move(built.starts);
+  width_ = shared.Width;
 }
 
-void refreshActiveTimelineCache(Model& m) {
-  TimelineLines built = buildActiveSessionTimelineLines(m);
-  m.activeTimelineLines = std::move(built.lines);
-  m.activeEventLineStarts = std::move(built.starts);
-  m.activeTimelineWidth = m.Width;
-}
-
-void reselectTimelineCards(Model& m, int old_index, int new_index) {
-  if (m.activeTimelineLines.empty() || m.activeTimelineWidth != m.Width || old_index == new_index) {
+void TimelineCache::Reselect(const Shared& shared, int old_index, int new_index) {
+  if (lines_.empty() || width_ != shared.Width || old_index == new_index) {
     return;
   }
-  const std::vector<size_t> visible = filterVisibleEvents(m.Events);
-  if (visible.size() != m.activeEventLineStarts.size()) {
+  const std::vector<size_t> visible = filterVisibleEvents(shared.Events);
+  if (visible.size() != starts_.size()) {
     // The cache does not match the events it should have been built from: build it afresh.
-    refreshActiveTimelineCache(m);
+    Rebuild(shared, new_index);
     return;
   }
-  const session::EditableEvents numbers(m.Events);
-  const CardPainter painter(m.Width, m.displayTime, m.profile);
+  const session::EditableEvents numbers(shared.Events);
+  const CardPainter painter(shared.Width, shared.displayTime, shared.profile);
   for (const int index : {old_index, new_index}) {
     if (index < 0 || static_cast<size_t>(index) >= visible.size()) {
       continue;
     }
     const size_t position = visible[static_cast<size_t>(index)];
     std::vector<std::string> card =
-        painter.Paint(m.Events[position], numbers.NumberOf(position), index == new_index);
-    const size_t start = static_cast<size_t>(m.activeEventLineStarts[static_cast<size_t>(index)]);
-    if (start + card.size() > m.activeTimelineLines.size()) {
-      refreshActiveTimelineCache(m);
+        painter.Paint(shared.Events[position], numbers.NumberOf(position), index == new_index);
+    const size_t start = static_cast<size_t>(starts_[static_cast<size_t>(index)]);
+    if (start + card.size() > lines_.size()) {
+      Rebuild(shared, new_index);
       return;
     }
-    std::move(card.begin(), card.end(),
-              m.activeTimelineLines.begin() + static_cast<std::ptrdiff_t>(start));
+    std::move(card.begin(), card.end(), lines_.begin() + static_cast<std::ptrdiff_t>(start));
   }
 }
 
-int activeSessionTimelineHeight(const Model& m) {
-  const int above_bottom = std::max(m.Height - bottomSectionHeight(m), 0);
-  return std::max(above_bottom - countLines(renderHeader(m)) - 1, 0);
-}
-
-int activeSessionMaxScrollOffset(const Model& m) {
-  std::vector<std::string> scratch;
-  const int lines = static_cast<int>(activeSessionTimelineLines(m, scratch).size());
-  return std::max(lines - std::max(activeSessionTimelineHeight(m), 1), 0);
-}
-
-void clampActiveSessionModelScroll(Model& m) {
-  m.ScrollOffset = std::clamp(m.ScrollOffset, 0, activeSessionMaxScrollOffset(m));
-}
-
-int activeSessionPageSize(const Model& m) {
-  return std::max(activeSessionTimelineHeight(m), 1);
-}
-
-std::string renderTimeline(int height, const Model& m) {
-  std::vector<std::string> scratch;
-  const std::vector<std::string>& lines = activeSessionTimelineLines(m, scratch);
-  const auto [start, end] = VisibleRange(lines.size(), height, m.ScrollOffset);
-  std::string out;
-  for (size_t i = start; i < end; ++i) {
-    if (i > start) {
-      out += '\n';
-    }
-    out += lines[i];
+const std::vector<std::string>& TimelineCache::Lines(const Shared& shared, int selected,
+                                                     std::vector<std::string>& scratch) const {
+  if (!lines_.empty() && width_ == shared.Width) {
+    return lines_;
   }
-  return out;
-}
-
-int renderedTimelineLineCount(int height, const Model& m) {
-  std::vector<std::string> scratch;
-  const auto [start, end] =
-      VisibleRange(activeSessionTimelineLines(m, scratch).size(), height, m.ScrollOffset);
-  return static_cast<int>(end - start);
-}
-
-int selectedEditableEventIndex(const Model& m) {
-  if (m.SelectedEvent < 0) {
-    return -1;
-  }
-  const std::vector<size_t> visible = filterVisibleEvents(m.Events);
-  if (static_cast<size_t>(m.SelectedEvent) >= visible.size()) {
-    return -1;
-  }
-  const size_t position = visible[static_cast<size_t>(m.SelectedEvent)];
-  if (m.Events[position].Type == "Stop") {
-    return -1;
-  }
-  return static_cast<int>(position);
+  scratch = buildActiveSessionTimelineLines(shared, selected).lines;
+  return scratch;
 }
 
 }  // namespace tui

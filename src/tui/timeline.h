@@ -1,7 +1,7 @@
 #pragma once
 
 // The active session's timeline: every visible event drawn as a framed card hanging from a rail,
-// the cache of those lines, and the sizes that scrolling works with.
+// and the cache of those lines kept with the width they were drawn for.
 
 #include <cstddef>
 #include <string>
@@ -13,7 +13,7 @@
 
 namespace tui {
 
-class Model;
+struct Shared;
 
 // Rendered timeline lines and the first line of each visible event.
 struct TimelineLines {
@@ -33,43 +33,32 @@ TimelineLines renderEventLines(const std::vector<session::SessionEvent>& events,
                                const config::DisplayTimeFormatter& formatter, int selected,
                                style::ColorProfile profile);
 
-// renderEventLines for the model's events, selection and width.
-TimelineLines buildActiveSessionTimelineLines(const Model& m);
+// renderEventLines for the shared session's events at its width.
+TimelineLines buildActiveSessionTimelineLines(const Shared& shared, int selected);
 
-// The model's timeline lines: the cache when it was built for the current width and is not
-// empty, else lines built into scratch.
-const std::vector<std::string>& activeSessionTimelineLines(const Model& m,
-                                                           std::vector<std::string>& scratch);
+// The rendered timeline with the width it was built for. Scrolling only slices it; cards are
+// drawn again only when the events, the width or the selection change.
+class TimelineCache {
+ public:
+  // Draws every card afresh at the shared width.
+  void Rebuild(const Shared& shared, int selected);
+  // After the selection moved from the visible event old_index to new_index, redraws the two
+  // cards whose frames changed. Cards keep their height, so no other line moves; a cache that
+  // does not match the events or the width is rebuilt whole.
+  void Reselect(const Shared& shared, int old_index, int new_index);
 
-// Rebuilds the cache at the model's width and stores it with that width.
-void refreshActiveTimelineCache(Model& m);
+  // The lines, built into scratch when the cache does not fit the shared width.
+  const std::vector<std::string>& Lines(const Shared& shared, int selected,
+                                        std::vector<std::string>& scratch) const;
 
-// After the selection moved from the visible event old_index to new_index (SelectedEvent already
-// new_index), redraws inside a valid cache the two cards whose frames changed. Cards keep their
-// height, so no other line moves; a cache that does not match the events is rebuilt whole.
-void reselectTimelineCards(Model& m, int old_index, int new_index);
+  const std::vector<std::string>& lines() const { return lines_; }
+  const std::vector<int>& starts() const { return starts_; }
+  int width() const { return width_; }
 
-// Lines available to the timeline between the header and the bottom block, at least 0.
-int activeSessionTimelineHeight(const Model& m);
-
-// The largest useful ScrollOffset, at least 0.
-int activeSessionMaxScrollOffset(const Model& m);
-
-// Keeps ScrollOffset within 0 .. activeSessionMaxScrollOffset.
-void clampActiveSessionModelScroll(Model& m);
-
-// Lines moved by pgup and pgdown: the timeline's height, at least 1.
-int activeSessionPageSize(const Model& m);
-
-// The visible part of the timeline for a height (below 1: every line from the offset on),
-// lines joined with "\n"; empty without lines.
-std::string renderTimeline(int height, const Model& m);
-
-// Lines renderTimeline(height) holds.
-int renderedTimelineLineCount(int height, const Model& m);
-
-// Position in Events of the selected visible event when it may be hidden or corrected; -1 when
-// nothing is selected, the selection is out of range or it is a "Stop" event.
-int selectedEditableEventIndex(const Model& m);
+ private:
+  std::vector<std::string> lines_;
+  std::vector<int> starts_;
+  int width_ = 0;
+};
 
 }  // namespace tui

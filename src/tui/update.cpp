@@ -1,120 +1,106 @@
 // Message dispatch: every message the model handles and what it changes. Keys and the mouse are
 // routed in update_keys.cpp.
 
+#include "tui/active_session_screen.h"
 #include "tui/model.h"
 #include "tui/session_commands.h"
-#include "tui/timeline.h"
 
 namespace tui {
 
 term::Cmd Model::Update(const term::Msg& msg) {
+  term::Cmd cmd;
   if (const auto* key = term::MsgAs<term::KeyMsg>(msg)) {
-    return handleKey(msg, *key);
-  }
-  if (const auto* mouse = term::MsgAs<term::MouseMsg>(msg)) {
-    return ShowHelp ? term::Cmd() : handleMouse(msg, *mouse);
-  }
-  if (const auto* size = term::MsgAs<term::WindowSizeMsg>(msg)) {
+    cmd = handleKey(*key);
+  } else if (const auto* mouse = term::MsgAs<term::MouseMsg>(msg)) {
+    cmd = handleMouse(*mouse);
+  } else if (const auto* size = term::MsgAs<term::WindowSizeMsg>(msg)) {
     handleWindowSize(*size);
-    return {};
-  }
-  if (const auto* failed = term::MsgAs<CommandErrorMsg>(msg)) {
-    ErrorMessage = failed->Error.message();
-    return {};
-  }
-  if (const auto* loaded = term::MsgAs<ActiveSessionLoadedMsg>(msg)) {
-    return applyActiveSessionLoaded(*loaded);
-  }
-  if (term::MsgAs<ActiveSessionRefreshTickMsg>(msg) != nullptr) {
-    return checkActiveSessionRefreshCmd();
-  }
-  if (const auto* result = term::MsgAs<ActiveSessionRefreshResultMsg>(msg)) {
+  } else if (const auto* failed = term::MsgAs<CommandErrorMsg>(msg)) {
+    shared_.ErrorMessage = failed->Error.message();
+  } else if (const auto* loaded = term::MsgAs<ActiveSessionLoadedMsg>(msg)) {
+    cmd = applyActiveSessionLoaded(*loaded);
+  } else if (term::MsgAs<ActiveSessionRefreshTickMsg>(msg) != nullptr) {
+    cmd = checkActiveSessionRefreshCmd();
+  } else if (const auto* result = term::MsgAs<ActiveSessionRefreshResultMsg>(msg)) {
     applyRefreshResult(*result);
     // Armed only now, after the result is applied: at most one check is ever in flight, and
     // polling goes on for the whole run, with or without a session.
-    return activeSessionRefreshTickCmd();
-  }
-  if (const auto* navigation = term::MsgAs<NavigationMsg>(msg)) {
-    return handleNavigation(*navigation);
-  }
-  if (const auto* clipboard = term::MsgAs<ClipboardActionMsg>(msg)) {
+    cmd = activeSessionRefreshTickCmd();
+  } else if (const auto* navigation = term::MsgAs<NavigationMsg>(msg)) {
+    cmd = handleNavigation(*navigation);
+  } else if (const auto* note = term::MsgAs<MultiLineNoteMsg>(msg)) {
+    cmd = activeSession().handleMultiLineSubmit(*note, *this);
+  } else if (const auto* clipboard = term::MsgAs<ClipboardActionMsg>(msg)) {
     if (clipboard->Action == "copy") {
-      HandoffMsg = "Copied to clipboard";
+      shared_.HandoffMsg = "Copied to clipboard";
     } else if (clipboard->Action == "cut") {
-      HandoffMsg = "Cut to clipboard";
+      shared_.HandoffMsg = "Cut to clipboard";
     }
-    return {};
-  }
-  if (const auto* copied = term::MsgAs<HandoffCopiedMsg>(msg)) {
+  } else if (const auto* copied = term::MsgAs<HandoffCopiedMsg>(msg)) {
     if (copied->Error) {
-      ErrorMessage = copied->Error->message();
+      shared_.ErrorMessage = copied->Error->message();
     } else {
-      HandoffMsg = "Copied to clipboard";
+      shared_.HandoffMsg = "Copied to clipboard";
     }
-    return {};
-  }
-  if (const auto* copied = term::MsgAs<TodoCopiedMsg>(msg)) {
-    if (copied->Error) {
-      ErrorMessage = copied->Error->message();
+  } else if (const auto* todo_copied = term::MsgAs<TodoCopiedMsg>(msg)) {
+    if (todo_copied->Error) {
+      shared_.ErrorMessage = todo_copied->Error->message();
     } else {
-      HandoffMsg = "Copied todo list";
+      shared_.HandoffMsg = "Copied todo list";
     }
-    return notificationCmd();
+    cmd = notificationCmd();
+  } else if (term::MsgAs<ClearNotificationsMsg>(msg) != nullptr) {
+    shared_.HandoffMsg.clear();
+  } else if (term::MsgAs<CursorTickMsg>(msg) != nullptr) {
+    cmd = handleCursorTick();
   }
-  if (term::MsgAs<ClearNotificationsMsg>(msg) != nullptr) {
-    HandoffMsg.clear();
-    return {};
-  }
-  if (term::MsgAs<CursorTickMsg>(msg) != nullptr) {
-    return handleCursorTick();
-  }
-  return {};
+  overlays_.RemoveClosed();
+  relayout();
+  return cmd;
 }
 
 void Model::handleWindowSize(const term::WindowSizeMsg& size) {
-  Width = size.width;
-  Height = size.height;
-  Palette->SetWidth(Width);
-  refreshScrollBodyCaches();
-  // A taller or wider screen may leave the old position past the new end of the timeline.
-  if (CurrentView == ViewActiveSession) {
-    clampActiveSessionModelScroll(*this);
+  shared_.Width = size.width;
+  shared_.Height = size.height;
+  for (const std::unique_ptr<Screen>& s : screens_) {
+    s->Resized(shared_);
   }
 }
 
 term::Cmd Model::applyActiveSessionLoaded(const ActiveSessionLoadedMsg& loaded) {
-  const tui::View old_view = CurrentView;
-  ActiveSession = loaded.Session;
-  Events = loaded.Events;
-  Title = loaded.Title;
-  ScrollOffset = 0;
-  OpenPromptOpen = false;
-  OpenInput.clear();
+  const tui::View old_view = current_view_;
+  shared_.ActiveSession = loaded.Session;
+  shared_.Events = loaded.Events;
+  shared_.Title = loaded.Title;
   activeSessionMetadataKnown = false;
   ++loadGeneration;
-  SelectedEvent = -1;
-  DeleteConfirmEvent = 0;
-  refreshActiveTimelineCache(*this);
+  for (const std::unique_ptr<Screen>& s : screens_) {
+    s->SessionLoaded(shared_);
+  }
+  for (const std::unique_ptr<Overlay>& overlay : overlays_.all()) {
+    overlay->SessionLoaded(shared_);
+  }
   setView(ViewActiveSession);
-  return clearScreenIfChanged(old_view, CurrentView);
+  return clearScreenIfChanged(old_view, current_view_);
 }
 
 term::Cmd Model::handleNavigation(const NavigationMsg& navigation) {
   setView(navigation.Target);
-  ActiveSession = navigation.Session;
-  return loadSessionCmd(Store, navigation.Session);
+  shared_.ActiveSession = navigation.Session;
+  return loadSessionCmd(shared_.Store, navigation.Session);
 }
 
 term::Cmd Model::handleCursorTick() {
   cursorTickPending = false;
-  const bool input_open =
-      Palette->Open || (CurrentView == ViewActiveSession && !ActiveSession && OpenPromptOpen);
-  if (!input_open) {
-    // No input takes text any more: the blinking ends here until one opens again.
-    return {};
+  // The topmost overlay with a text cursor blinks; with none open the chain of timers ends here
+  // until an input opens again.
+  const std::vector<std::unique_ptr<Overlay>>& open = overlays_.all();
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    if ((*it)->Blink()) {
+      return armCursorTick();
+    }
   }
-  Palette->CursorVisible = !Palette->CursorVisible;
-  return armCursorTick();
+  return {};
 }
 
 }  // namespace tui

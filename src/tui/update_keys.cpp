@@ -1,135 +1,74 @@
-// Key and mouse routing: who gets a key or a mouse event, in a fixed order of precedence.
+// Key and mouse routing. The order of precedence follows from the overlay stack: an input on top
+// takes every key; a dismissable card or a message line swallows the next key; "ctrl+c" quits;
+// then the top overlay, then the screen.
 
-#include <algorithm>
-
-#include "tui/active_session_keys.h"
-#include "tui/active_session_view.h"
+#include "tui/active_session_screen.h"
 #include "tui/model.h"
-#include "tui/timeline.h"
 
 namespace tui {
 
-term::Cmd Model::handleKey(const term::Msg& msg, const term::KeyMsg& key) {
-  // An open palette takes every key, "ctrl+c" and "q" included.
-  if (Palette->Open) {
-    term::Cmd cmd = Palette->Update(msg);
-    HandoffMsg.clear();
-    if (!Palette->Open && !cmd) {
-      // Closed without a command: cancelled, so no correction is in progress any more.
-      EditingEvent = -1;
-    }
-    return cmd;
+Handled Model::offerTop(const term::KeyMsg& key) {
+  Overlay* top = overlays_.Top();
+  Handled handled = top->HandleKey(key, *this);
+  if (top->closed() && !handled.cmd) {
+    // Closed without anything to run: cancelled, so whatever it was opened for is dropped.
+    top->Cancelled(*this);
   }
-  // An overlay or a message on screen is dismissed by the next key, which does nothing else.
-  if (ShowHelp) {
-    ShowHelp = false;
+  return handled;
+}
+
+term::Cmd Model::handleKey(const term::KeyMsg& key) {
+  Overlay* top = overlays_.Top();
+  // An input takes every key, "ctrl+c" and "q" included.
+  if (top != nullptr && top->layer() == Overlay::Layer::kInput) {
+    Handled handled = offerTop(key);
+    shared_.HandoffMsg.clear();
+    return handled.cmd;
+  }
+  // A card or a message on screen is dismissed by the next key, which does nothing else.
+  if (top != nullptr && top->layer() == Overlay::Layer::kDismiss) {
+    offerTop(key);
     return {};
   }
-  if (!ErrorMessage.empty()) {
-    ErrorMessage.clear();
+  if (!shared_.ErrorMessage.empty()) {
+    shared_.ErrorMessage.clear();
     return {};
   }
-  if (!NoSessionMsg.empty()) {
-    NoSessionMsg.clear();
+  if (!shared_.NoSessionMsg.empty()) {
+    shared_.NoSessionMsg.clear();
     return {};
   }
-  const bool scrolling_view = CurrentView == ViewActiveSession || CurrentView == ViewHandoffPreview;
-  if (!(scrolling_view && (key.key == "up" || key.key == "down"))) {
-    stopLineScroll();
+  if (!(screen().ScrollsByLine() && (key.key == "up" || key.key == "down"))) {
+    shared_.lineScroll.stopLineScroll();
   }
   if (key.key == "ctrl+c") {
     return term::Quit();
   }
-  if (CurrentView == ViewActiveSession && !ActiveSession && OpenPromptOpen) {
-    return noSessionKeyHandler(key.key, *this);
+  if (top != nullptr) {
+    if (Handled handled = offerTop(key); handled.taken) {
+      return handled.cmd;
+    }
   }
-  if (key.key == "esc") {
-    return handleEsc();
-  }
-  if (key.key == "q") {
-    return handleQuitKey();
-  }
-  switch (CurrentView) {
-    case ViewActiveSession:
-      return ActiveSession ? activeSessionKeyHandler(key.key, *this)
-                           : noSessionKeyHandler(key.key, *this);
-    case ViewSessionList:
-      if (key.key == "?") {
-        ShowHelp = true;
-      }
-      return {};
-    case ViewHandoffPreview:
-      return {};
-  }
-  return {};
+  return screen().HandleKey(key, *this);
 }
 
-term::Cmd Model::handleEsc() {
-  switch (CurrentView) {
-    case ViewActiveSession:
-      // The innermost thing open is cancelled; with nothing open, esc quits.
-      if (DeleteConfirmEvent > 0) {
-        DeleteConfirmEvent = 0;
-        return {};
-      }
-      if (SelectedEvent >= 0) {
-        selectEvent(-1);
-        return {};
-      }
-      return term::Quit();
-    case ViewSessionList:
-      setView(ViewActiveSession);
-      return term::ClearScreen();
-    case ViewHandoffPreview:
-      return leavePreview(true);
-  }
-  return {};
-}
-
-term::Cmd Model::handleQuitKey() {
-  switch (CurrentView) {
-    case ViewActiveSession:
-      return term::Quit();
-    case ViewSessionList:
-      setView(ViewActiveSession);
-      return term::ClearScreen();
-    case ViewHandoffPreview:
-      return leavePreview(ActiveSession != nullptr);
-  }
-  return {};
-}
-
-term::Cmd Model::leavePreview(bool clear_screen) {
-  if (ActiveSession) {
-    setView(ViewActiveSession);
-    restoreActiveSessionScroll();
-  } else {
-    setView(ViewSessionList);
-  }
-  return clear_screen ? term::ClearScreen() : term::Cmd();
-}
-
-term::Cmd Model::handleMouse(const term::Msg& msg, const term::MouseMsg& mouse) {
-  if (Palette->Open) {
-    if (Palette->MultiLine) {
+term::Cmd Model::handleMouse(const term::MouseMsg& mouse) {
+  for (auto it = overlays_.all().rbegin(); it != overlays_.all().rend(); ++it) {
+    Overlay& overlay = **it;
+    // A card that any key dismisses ignores the mouse altogether.
+    if (overlay.layer() == Overlay::Layer::kDismiss) {
       return {};
     }
-    // The bottom block starts right below the content, or at the screen's last rows when the
-    // content fits; the palette's list frame opens it, so its first command is one row lower.
-    const int bottom_row = std::max(countContentLines(*this), Height - bottomSectionHeight(*this));
-    Palette->SetOffset(bottom_row + 1);
-    return Palette->Update(msg);
+    if (Handled handled = overlay.HandleMouse(mouse, frame_, *this); handled.taken) {
+      return handled.cmd;
+    }
   }
-  if (CurrentView == ViewHandoffPreview) {
+  if (screen().HandleMouse(mouse, *this)) {
     return {};
   }
-  if (mouse.button == term::MouseButton::kWheelUp) {
-    ScrollOffset = std::max(ScrollOffset - 1, 0);
-    clampActiveSessionModelScroll(*this);
-  } else if (mouse.button == term::MouseButton::kWheelDown) {
-    ScrollOffset += 1;
-    clampActiveSessionModelScroll(*this);
-  }
+  // The wheel scrolls the timeline from any screen that has no use for it (the session list
+  // lets it through), so coming back finds the timeline where the wheel left it.
+  activeSession().Wheel(mouse);
   return {};
 }
 

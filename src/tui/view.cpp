@@ -1,39 +1,30 @@
-// Screen composition: the current view's body on a Width x Height area, overlays on top.
+// Screen composition: the current screen's body above the bottom block on a Width x Height area,
+// centred overlays on top.
 
-#include <algorithm>
 #include <string_view>
 
 #include "base/strings.h"
 #include "style/ansi.h"
 #include "style/place.h"
-#include "tui/active_session_view.h"
-#include "tui/help_overlay.h"
 #include "tui/model.h"
+#include "tui/overlay.h"
+#include "tui/text_fit.h"
 #include "tui/text_lines.h"
+#include "tui/theme.h"
 
 namespace tui {
 
 namespace {
 
-// A screen whose body is one plain line, with the bottom block (messages and key hints) pinned
-// under it as on every screen.
-std::string renderPlaceholder(std::string_view line, const Model& m) {
-  const std::string bottom = renderBottomSection(false, m);
-  const int height = std::max(m.Height - countLines(bottom), 1);
-  return style::Place(m.Width, height, style::Align::kStart, style::Align::kStart, line) + "\n" +
-         bottom;
-}
-
-std::string renderBody(const Model& m) {
-  switch (m.CurrentView) {
-    case ViewSessionList:
-      return renderPlaceholder("<session list>", m);
-    case ViewActiveSession:
-      return m.ActiveSession ? renderActiveSession(m) : renderNoSession(m);
-    case ViewHandoffPreview:
-      return renderPlaceholder("<handoff preview>", m);
+std::string JoinLines(const std::vector<std::string>& parts) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      out += '\n';
+    }
+    out += parts[i];
   }
-  return "<tavrin TUI>";
+  return out;
 }
 
 // Every line cut to width cells: a header or card wider than the screen ends at its edge
@@ -57,14 +48,72 @@ std::string CutToScreen(std::string_view screen, int width) {
 
 }  // namespace
 
-std::string Model::View() const {
-  std::string screen = CutToScreen(
-      style::Place(Width, Height, style::Align::kStart, style::Align::kStart, renderBody(*this)),
-      Width);
-  if (ShowHelp) {
-    screen = renderHelpOverView(screen, *this);
+std::vector<std::string> renderTransientMessages(int width, const Shared& shared) {
+  if (width < 1) {
+    width = 80;
   }
-  return screen;
+  std::vector<std::string> lines;
+  const auto add = [&](const std::string& rendered) {
+    for (std::string_view line : base::Split(rendered, "\n")) {
+      lines.push_back(clampPreviewLine(line, width));
+    }
+  };
+  if (!shared.ErrorMessage.empty()) {
+    add(errorStyle.Render(" ERROR: " + shared.ErrorMessage, shared.profile));
+  }
+  if (!shared.HandoffMsg.empty()) {
+    add(mutedStyle.Render(" " + shared.HandoffMsg, shared.profile));
+  }
+  if (!shared.NoSessionMsg.empty()) {
+    add(mutedStyle.Render(shared.NoSessionMsg, shared.profile));
+  }
+  return lines;
+}
+
+std::string Model::renderBottomSection() const {
+  std::vector<std::string> parts;
+  for (const std::unique_ptr<Overlay>& overlay : overlays_.all()) {
+    if (overlay->placement() == Overlay::Placement::kBottom) {
+      parts.push_back(overlay->View(shared_));
+    }
+  }
+  for (std::string& line : renderTransientMessages(shared_.Width, shared_)) {
+    parts.push_back(std::move(line));
+  }
+  parts.push_back(renderFooter());
+  return JoinLines(parts);
+}
+
+void Model::relayout() {
+  frame_.width = shared_.Width;
+  frame_.height = shared_.Height;
+  for (const std::unique_ptr<Overlay>& overlay : overlays_.all()) {
+    overlay->Layout(frame_);
+  }
+  bottom_ = renderBottomSection();
+  frame_.bottom_lines = countLines(bottom_);
+  frame_.content_lines = screen().Layout(frame_, shared_);
+}
+
+std::string Model::View() const {
+  std::string body = screen().View(frame_, shared_);
+  // The bottom block sits on the last lines of the screen whenever the body leaves room.
+  const int missing = frame_.bodyHeight() - countLines(body);
+  if (missing > 0) {
+    body.append(static_cast<size_t>(missing), '\n');
+  }
+  std::string screen_text =
+      CutToScreen(style::Place(shared_.Width, shared_.Height, style::Align::kStart,
+                               style::Align::kStart, body + "\n" + bottom_),
+                  shared_.Width);
+  for (const std::unique_ptr<Overlay>& overlay : overlays_.all()) {
+    if (overlay->placement() == Overlay::Placement::kCentred) {
+      // The background loses its colours so that only the overlay stands out.
+      screen_text = overlayBlock(style::Strip(screen_text), overlay->View(shared_), shared_.Width,
+                                 shared_.Height, shared_.profile);
+    }
+  }
+  return screen_text;
 }
 
 }  // namespace tui

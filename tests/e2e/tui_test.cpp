@@ -127,6 +127,33 @@ TEST_F(TuiTest, OpensASessionFromTheNoSessionScreen) {
   EXPECT_THAT(status.out, testing::HasSubstr(sessions[0].ID));
 }
 
+TEST_F(TuiTest, TheOpenPromptTakesWholeCharactersAndPastes) {
+  auto pty = Start(repo_.root());
+  ASSERT_NE(pty, nullptr);
+  ASSERT_TRUE(pty->WaitForText("No active session")) << pty->screen().Text();
+  pty->Send("o");
+  ASSERT_TRUE(pty->WaitForText("Open session:")) << pty->screen().Text();
+  // "é" spelled as e and a combining accent is one character: one backspace removes both.
+  pty->Send("Cafe\u0301");
+  pty->Send("\x7f");
+  pty->Send("\u00e9 ");
+  // A bracketed paste keeps its first line.
+  pty->Send("\x1b[200~\u2713\nsecond line\x1b[201~");
+  ASSERT_TRUE(pty->WaitForText("Open session: Caf\u00e9 \u2713")) << pty->screen().Text();
+  pty->Send("\r");
+  ASSERT_TRUE(pty->WaitForText("Caf\u00e9 \u2713 (")) << pty->screen().Text();
+  QuitAndExpectTerminalRestored(*pty);
+
+  const RunResult status = Run({"status"});
+  EXPECT_EQ(status.status, 0) << status.err;
+  EXPECT_THAT(status.out, testing::HasSubstr("Caf\u00e9 \u2713"));
+  const std::vector<session::SessionRecord> sessions = Sessions();
+  ASSERT_EQ(sessions.size(), 1u);
+  const std::string file = testsupport::ReadFileOrFail(SessionFile(sessions[0].ID));
+  EXPECT_THAT(file, testing::HasSubstr("\n## Start\n\nCaf\u00e9 \u2713\n"));
+  EXPECT_THAT(file, testing::Not(testing::HasSubstr("second line")));
+}
+
 TEST_F(TuiTest, StartupErrorsPrintBeforeTheScreenIsSwitched) {
   const struct {
     const char* name;
