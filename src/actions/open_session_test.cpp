@@ -27,13 +27,7 @@ base::Result<session::Session> Open(const std::string& root,
 // git reads neither the user's configuration nor their home while these tests run.
 class OpenSessionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const std::string& entry : testsupport::IsolatedGitEnv()) {
-      const size_t equals = entry.find('=');
-      ::setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
-    }
-    ::setenv("HOME", home_.path().c_str(), 1);
-  }
+  void SetUp() override { testsupport::IsolateGitInThisProcess(home_.path()); }
 
   testsupport::TempDir home_;
 };

@@ -19,6 +19,30 @@ bool IsBlank(std::string_view text) {
   return TrimSpace(text).empty();
 }
 
+std::string Join(const std::vector<std::string>& parts, std::string_view sep) {
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      out += sep;
+    }
+    out += parts[i];
+  }
+  return out;
+}
+
+std::vector<std::string> BlockLines(std::string_view text) {
+  const size_t first = text.find_first_not_of('\n');
+  if (first == std::string_view::npos) {
+    return {std::string()};
+  }
+  const std::string_view trimmed = text.substr(first, text.find_last_not_of('\n') + 1 - first);
+  std::vector<std::string> lines;
+  for (const std::string_view line : Split(trimmed, "\n")) {
+    lines.emplace_back(line);
+  }
+  return lines;
+}
+
 std::vector<std::string_view> Split(std::string_view text, std::string_view sep) {
   std::vector<std::string_view> pieces;
   size_t start = 0;

@@ -11,6 +11,11 @@ std::string_view TrimSpace(std::string_view text);
 bool IsBlank(std::string_view text);
 // Splits on every occurrence of sep; an empty text gives one empty piece.
 std::vector<std::string_view> Split(std::string_view text, std::string_view sep);
+// The parts with sep between each two.
+std::string Join(const std::vector<std::string>& parts, std::string_view sep);
+// The lines of a block of text once its leading and trailing "\n" are removed; one empty line
+// when nothing is left.
+std::vector<std::string> BlockLines(std::string_view text);
 // Every occurrence of from replaced by to.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 // Text with every trailing "\n" removed.

@@ -70,13 +70,7 @@ std::vector<std::string> Entries(const std::string& dir) {
 // diff makes lands in scratch_, which must be empty again after each call.
 class DiffTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const std::string& entry : testsupport::IsolatedGitEnv()) {
-      const size_t equals = entry.find('=');
-      ::setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
-    }
-    ::setenv("HOME", home_.path().c_str(), 1);
-  }
+  void SetUp() override { testsupport::IsolateGitInThisProcess(home_.path()); }
 
   // Commits everything with both dates set to when.
   void CommitAt(const testsupport::TempRepo& repo, const std::string& message,

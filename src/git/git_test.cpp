@@ -27,11 +27,7 @@ constexpr const char* kNoIdentity =
 class GitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const std::string& entry : testsupport::IsolatedGitEnv()) {
-      const size_t equals = entry.find('=');
-      ::setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
-    }
-    ::setenv("HOME", home_.path().c_str(), 1);
+    testsupport::IsolateGitInThisProcess(home_.path());
     ::setenv("GIT_CEILING_DIRECTORIES",
              std::filesystem::path(outside_.path()).parent_path().c_str(), 1);
   }

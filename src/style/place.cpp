@@ -15,17 +15,6 @@ std::string Spaces(int count) {
   return std::string(static_cast<size_t>(std::max(count, 0)), ' ');
 }
 
-std::string Join(const std::vector<std::string>& lines) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) {
-      out += '\n';
-    }
-    out += lines[i];
-  }
-  return out;
-}
-
 std::string PlaceHorizontally(int width, Align align, std::string_view block) {
   const int block_width = BlockWidth(block);
   if (block_width >= width) {
@@ -46,7 +35,7 @@ std::string PlaceHorizontally(int width, Align align, std::string_view block) {
         break;
     }
   }
-  return Join(lines);
+  return base::Join(lines, "\n");
 }
 
 std::string PlaceVertically(int height, Align align, std::string block) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/process.h"
 
 namespace testsupport {
@@ -39,6 +41,14 @@ std::string TempRepo::Git(const std::vector<std::string>& args,
 void TempRepo::CommitAll(const std::string& message) const {
   Git({"add", "-A"});
   Git({"commit", "-q", "-m", message});
+}
+
+void IsolateGitInThisProcess(const std::string& home) {
+  for (const std::string& entry : IsolatedGitEnv()) {
+    const size_t equals = entry.find('=');
+    ::setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
+  }
+  ::setenv("HOME", home.c_str(), 1);
 }
 
 }  // namespace testsupport

@@ -33,4 +33,8 @@ class TempRepo {
 // Environment entries that keep git away from the user's own configuration.
 std::vector<std::string> IsolatedGitEnv();
 
+// Puts IsolatedGitEnv into this process's environment, with HOME at home, so that every git the
+// process starts from now on is isolated too.
+void IsolateGitInThisProcess(const std::string& home);
+
 }  // namespace testsupport

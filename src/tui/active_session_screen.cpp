@@ -128,9 +128,7 @@ const Keymap<ActiveSessionScreen>& ActiveSessionScreen::noSessionKeymap() {
 term::Cmd ActiveSessionScreen::HandleKey(const term::KeyMsg& key, Host& host) {
   const Keymap<ActiveSessionScreen>& keys =
       host.shared().ActiveSession ? activeSessionKeymap() : noSessionKeymap();
-  term::Cmd cmd;
-  keys.Dispatch(*this, host, key, cmd);
-  return cmd;
+  return keys.Dispatch(*this, host, key);
 }
 
 std::string ActiveSessionScreen::FooterHint(const Shared& shared, int width) const {

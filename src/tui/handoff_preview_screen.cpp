@@ -74,9 +74,7 @@ const Keymap<HandoffPreviewScreen>& HandoffPreviewScreen::handoffPreviewKeymap()
 }
 
 term::Cmd HandoffPreviewScreen::HandleKey(const term::KeyMsg& key, Host& host) {
-  term::Cmd cmd;
-  handoffPreviewKeymap().Dispatch(*this, host, key, cmd);
-  return cmd;
+  return handoffPreviewKeymap().Dispatch(*this, host, key);
 }
 
 int HandoffPreviewScreen::Layout(const Frame& /*frame*/, const Shared& /*shared*/) {

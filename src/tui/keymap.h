@@ -69,14 +69,13 @@ class Keymap {
     return found == bindings_.end() ? nullptr : &*found;
   }
 
-  // Runs the key's action; false when the key is not bound.
-  bool Dispatch(Owner& owner, Host& host, const term::KeyMsg& key, term::Cmd& cmd) const {
+  // Runs the key's action: its command, or none (also for a key that is not bound).
+  term::Cmd Dispatch(Owner& owner, Host& host, const term::KeyMsg& key) const {
     const Binding<Owner>* binding = Find(key.key);
-    if (binding == nullptr) {
-      return false;
+    if (binding == nullptr || binding->action == nullptr) {
+      return {};
     }
-    cmd = binding->action != nullptr ? binding->action(owner, host, key) : term::Cmd();
-    return true;
+    return binding->action(owner, host, key);
   }
 
   // The footer hint: the labels of bound keys for a screen width cells wide.

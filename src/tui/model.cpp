@@ -20,9 +20,7 @@ constexpr auto kLineScrollInterval = std::chrono::milliseconds(16);
 class UnknownViewScreen : public Screen {
  public:
   term::Cmd HandleKey(const term::KeyMsg& key, Host& host) override {
-    term::Cmd cmd;
-    keymap().Dispatch(*this, host, key, cmd);
-    return cmd;
+    return keymap().Dispatch(*this, host, key);
   }
   int Layout(const Frame& /*frame*/, const Shared& /*shared*/) override { return 1; }
   std::string View(const Frame& /*frame*/, const Shared& /*shared*/) const override {

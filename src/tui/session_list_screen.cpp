@@ -40,9 +40,7 @@ const Keymap<SessionListScreen>& SessionListScreen::sessionListKeymap() {
 }
 
 term::Cmd SessionListScreen::HandleKey(const term::KeyMsg& key, Host& host) {
-  term::Cmd cmd;
-  sessionListKeymap().Dispatch(*this, host, key, cmd);
-  return cmd;
+  return sessionListKeymap().Dispatch(*this, host, key);
 }
 
 int SessionListScreen::Layout(const Frame& /*frame*/, const Shared& /*shared*/) {

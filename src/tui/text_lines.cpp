@@ -104,16 +104,7 @@ std::vector<std::string> wrapVisualLine(std::string_view text, int width) {
 }
 
 std::vector<std::string> splitRenderedLines(std::string_view text) {
-  const size_t first = text.find_first_not_of('\n');
-  if (first == std::string_view::npos) {
-    return {std::string()};
-  }
-  const std::string_view trimmed = text.substr(first, text.find_last_not_of('\n') + 1 - first);
-  std::vector<std::string> lines;
-  for (const std::string_view line : base::Split(trimmed, "\n")) {
-    lines.emplace_back(line);
-  }
-  return lines;
+  return base::BlockLines(text);
 }
 
 int maxRenderedLineWidth(std::string_view text) {

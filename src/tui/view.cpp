@@ -16,17 +16,6 @@ namespace tui {
 
 namespace {
 
-std::string JoinLines(const std::vector<std::string>& parts) {
-  std::string out;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    if (i > 0) {
-      out += '\n';
-    }
-    out += parts[i];
-  }
-  return out;
-}
-
 // Every line cut to width cells: a header or card wider than the screen ends at its edge
 // instead of relying on how the terminal clips. Nothing is cut before a size is known.
 std::string CutToScreen(std::string_view screen, int width) {
@@ -81,7 +70,7 @@ std::string Model::renderBottomSection() const {
     parts.push_back(std::move(line));
   }
   parts.push_back(renderFooter());
-  return JoinLines(parts);
+  return base::Join(parts, "\n");
 }
 
 void Model::relayout() {

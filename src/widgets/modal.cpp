@@ -13,17 +13,6 @@ namespace {
 
 constexpr int kLineEnd = std::numeric_limits<int>::max();
 
-std::string Join(const std::vector<std::string>& lines) {
-  std::string out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) {
-      out += '\n';
-    }
-    out += lines[i];
-  }
-  return out;
-}
-
 // line filled with spaces on the right up to width cells.
 std::string FillTo(std::string line, int width) {
   line.append(static_cast<size_t>(std::max(width - base::DisplayWidth(line), 0)), ' ');
@@ -46,20 +35,6 @@ std::string Splice(std::string_view under, std::string_view piece, int left, int
 
 std::string Unpainted(std::string text) {
   return text;
-}
-
-// text's lines once leading and trailing "\n" are removed; one empty line when nothing is left.
-std::vector<std::string> BlockLines(std::string_view text) {
-  const size_t first = text.find_first_not_of('\n');
-  if (first == std::string_view::npos) {
-    return {std::string()};
-  }
-  const std::string_view trimmed = text.substr(first, text.find_last_not_of('\n') + 1 - first);
-  std::vector<std::string> lines;
-  for (const std::string_view line : base::Split(trimmed, "\n")) {
-    lines.emplace_back(line);
-  }
-  return lines;
 }
 
 }  // namespace
@@ -86,7 +61,7 @@ std::string PlaceOver(std::string_view background, std::string_view foreground, 
     under = Splice(under, FillTo(style::Cut(overlay[i], left - x, right - x), right - left), left,
                    right, kLineEnd, Unpainted);
   }
-  return Join(rows);
+  return base::Join(rows, "\n");
 }
 
 std::string FitLine(std::string_view line, int width) {
@@ -102,7 +77,7 @@ std::string FitLine(std::string_view line, int width) {
 }
 
 std::vector<std::string> FitLines(std::string_view text, int width, int height) {
-  std::vector<std::string> lines = BlockLines(text);
+  std::vector<std::string> lines = base::BlockLines(text);
   lines.resize(static_cast<size_t>(std::max(height, 0)));
   for (std::string& line : lines) {
     line = FitLine(line, width);
@@ -139,7 +114,7 @@ std::string CenterOver(std::string_view background, std::string_view overlay, in
   for (std::string& row : rows) {
     row = dim.Render(row, profile);
   }
-  const std::vector<std::string> lines = BlockLines(overlay);
+  const std::vector<std::string> lines = base::BlockLines(overlay);
   int overlay_width = 0;
   for (const std::string& line : lines) {
     overlay_width = std::max(overlay_width, base::DisplayWidth(line));
@@ -149,11 +124,12 @@ std::string CenterOver(std::string_view background, std::string_view overlay, in
   const int top = std::max((height - line_count) / 2, 0);
   const int left = std::max((width - overlay_width) / 2, 0);
   for (int i = 0; i < line_count && top + i < height; ++i) {
-    std::string& target = rows[static_cast<size_t>(top + i)];
+    const int row = top + i;
+    std::string& target = rows[static_cast<size_t>(row)];
     target = OverlayLine(target, FitLine(lines[static_cast<size_t>(i)], overlay_width), left,
                          overlay_width, width, dim, profile);
   }
-  return Join(rows);
+  return base::Join(rows, "\n");
 }
 
 }  // namespace widgets

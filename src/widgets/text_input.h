@@ -20,7 +20,11 @@ struct TextPos {
   int col = 0;
 
   bool operator==(const TextPos&) const = default;
-  auto operator<=>(const TextPos&) const = default;
+  // Earlier lines first, then earlier columns. Written out: clang-tidy misreads the defaulted
+  // form's comparison with 0 as a null pointer.
+  std::strong_ordering operator<=>(const TextPos& other) const {
+    return row != other.row ? row <=> other.row : col <=> other.col;
+  }
 };
 
 // A stretch of text from start to end (excluded), start never after end.
