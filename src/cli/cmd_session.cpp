@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "actions/close_session.h"
 #include "actions/open_session.h"
 #include "base/strings.h"
 #include "cli/body_input.h"
@@ -11,7 +12,6 @@
 #include "cli/runtime.h"
 #include "git/git.h"
 #include "session/session.h"
-#include "todo/store.h"
 
 namespace cli {
 
@@ -99,13 +99,10 @@ base::Status RunClose(const Invocation&, Env& env) {
   }
   const std::string title = sessionTitle(&active->repo.store, active->record.ID);
   // Closing the session just found is what CloseActiveSession does, without a second listing.
-  if (base::Status closed = active->repo.store.CloseSession(active->record.ID); !closed) {
+  if (base::Status closed = actions::CloseSession(active->repo.store, active->repo.root,
+                                                  active->record.ID, env.clock);
+      !closed) {
     return closed;
-  }
-  // The session is closed whatever happens to its todos: a damaged todo file must not turn a
-  // successful close into a reported failure, so this step's errors are dropped.
-  if (base::Result<todo::Store> todos = todo::NewStore(active->repo.root, env.clock)) {
-    (void)todos->ClearSessionAttribution(active->record.ID);
   }
   return PrintSessionConfirmation(env, "Closed session", "", false, title, active->record.ID,
                                   active->record.Branch, true);

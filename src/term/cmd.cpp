@@ -46,4 +46,8 @@ Cmd ClearScreen() {
   return Deliver(ClearScreenMsg{});
 }
 
+Cmd Passthrough(std::string bytes) {
+  return Deliver(PassthroughMsg{std::move(bytes)});
+}
+
 }  // namespace term

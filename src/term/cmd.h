@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -74,5 +75,9 @@ Cmd Quit();
 
 // Clears the screen and repaints the next frame whole.
 Cmd ClearScreen();
+
+// Writes bytes to the terminal as they are, after the next frame: sequences meant for the
+// terminal rather than the screen, such as an OSC 52 clipboard write.
+Cmd Passthrough(std::string bytes);
 
 }  // namespace term

@@ -79,6 +79,9 @@ struct Describer {
   }
   std::string operator()(const QuitMsg&) const { return "quit"; }
   std::string operator()(const ClearScreenMsg&) const { return "clear"; }
+  std::string operator()(const PassthroughMsg& msg) const {
+    return "passthrough " + std::to_string(msg.bytes.size()) + " bytes";
+  }
   std::string operator()(const AppMsg& app) const {
     return std::string("app ") + app.value.type().name();
   }

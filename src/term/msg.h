@@ -79,12 +79,19 @@ struct QuitMsg {};
 // Clears the screen and repaints it whole; produced by ClearScreen. Never reaches the model.
 struct ClearScreenMsg {};
 
+// Bytes for the terminal itself, written as they are after the next frame (an OSC 52 clipboard
+// write, say); produced by Passthrough. Never reaches the model.
+struct PassthroughMsg {
+  std::string bytes;
+};
+
 // A message of a type the application defines, carried by value.
 struct AppMsg {
   std::any value;
 };
 
-using Msg = std::variant<KeyMsg, MouseMsg, WindowSizeMsg, QuitMsg, ClearScreenMsg, AppMsg>;
+using Msg =
+    std::variant<KeyMsg, MouseMsg, WindowSizeMsg, QuitMsg, ClearScreenMsg, PassthroughMsg, AppMsg>;
 
 // Wraps an application value as a message: term::App(SessionsLoadedMsg{...}).
 template <typename T>
@@ -98,7 +105,8 @@ template <typename T>
 const T* MsgAs(const Msg& msg) {
   if constexpr (std::is_same_v<T, KeyMsg> || std::is_same_v<T, MouseMsg> ||
                 std::is_same_v<T, WindowSizeMsg> || std::is_same_v<T, QuitMsg> ||
-                std::is_same_v<T, ClearScreenMsg> || std::is_same_v<T, AppMsg>) {
+                std::is_same_v<T, ClearScreenMsg> || std::is_same_v<T, PassthroughMsg> ||
+                std::is_same_v<T, AppMsg>) {
     return std::get_if<T>(&msg);
   } else {
     const AppMsg* app = std::get_if<AppMsg>(&msg);

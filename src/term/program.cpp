@@ -4,6 +4,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace term {
 
@@ -66,6 +67,10 @@ void Program::Send(Msg msg) {
 void Program::SetWakeHook(std::function<void()> hook) {
   std::lock_guard<std::mutex> lock(queue_->mutex);
   queue_->wake = std::move(hook);
+}
+
+std::string Program::TakePassthrough() {
+  return std::exchange(passthrough_, std::string());
 }
 
 bool Program::TakeClearScreen() {
@@ -134,6 +139,8 @@ bool Program::Handle(Entry entry) {
   }
   if (std::holds_alternative<ClearScreenMsg>(msg)) {
     clear_requested_ = true;
+  } else if (const auto* passthrough = std::get_if<PassthroughMsg>(&msg)) {
+    passthrough_ += passthrough->bytes;
   } else {
     Exec(model_.Update(msg), nullptr);
   }

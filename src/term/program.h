@@ -61,6 +61,9 @@ class Program {
   // Whether a ClearScreen message was delivered since the last call; clears the flag.
   bool TakeClearScreen();
 
+  // The bytes of Passthrough commands delivered since the last call, in order; clears them.
+  std::string TakePassthrough();
+
   // hook is called, from whatever thread queued a message, after each Send or worker result,
   // so that a loop blocked on other input wakes up. It runs under the queue's lock and must be
   // quick (a write to a pipe). nullptr removes it.
@@ -89,6 +92,7 @@ class Program {
   std::multimap<TimePoint, Timer> timers_;
   bool quitting_ = false;
   bool clear_requested_ = false;
+  std::string passthrough_;
 };
 
 }  // namespace term

@@ -168,6 +168,15 @@ TEST_F(ProgramTest, ClearScreenIsForTheRendererNotTheModel) {
   EXPECT_THAT(model.seen, ElementsAre("key \"c\""));
 }
 
+TEST_F(ProgramTest, PassthroughBytesAreForTheTerminalInOrder) {
+  model.commands["p"] = Batch({Passthrough("\x1b]52;c;YQ==\a"), Passthrough("+")});
+  program.Send(Key("p"));
+  program.DeliverReady();
+  EXPECT_EQ(program.TakePassthrough(), "\x1b]52;c;YQ==\a+");
+  EXPECT_EQ(program.TakePassthrough(), "");
+  EXPECT_THAT(model.seen, ElementsAre("key \"p\""));
+}
+
 TEST_F(ProgramTest, SendFromAnotherThreadWakesTheLoop) {
   int wakes = 0;
   program.SetWakeHook([&wakes] { ++wakes; });

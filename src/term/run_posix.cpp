@@ -113,6 +113,12 @@ class Session {
         dirty = false;
         next_frame = now + options_.frame_interval;
       }
+      // After the frame, so the terminal takes these between whole screens.
+      if (std::string passthrough = program_.TakePassthrough(); !passthrough.empty()) {
+        if (base::Status status = terminal_.Write(passthrough); !status) {
+          return status;
+        }
+      }
       std::optional<TimePoint> deadline = Earliest(program_.NextTimer(), decoder_.Deadline());
       if (dirty) {
         deadline = Earliest(deadline, next_frame);

@@ -25,8 +25,9 @@ using Screen_ = ActiveSessionScreen;
 
 term::Cmd OpenPalette(Screen_&, Host& host, const term::KeyMsg&) {
   const Shared& shared = host.shared();
-  host.Push(std::make_unique<PaletteOverlay>(
-      PaletteOverlay::kCommandLine, !shared.ActiveSession || shared.ActiveSession->Closed));
+  host.Push(std::make_unique<PaletteOverlay>(PaletteOverlay::kCommandLine,
+                                             !shared.ActiveSession || shared.ActiveSession->Closed,
+                                             shared.clipboardEnv));
   return host.armCursorTick();
 }
 
@@ -274,7 +275,8 @@ void ActiveSessionScreen::handleEditEvent(Host& host) {
   }
   editing_ = index;
   const session::SessionEvent& event = shared.Events[static_cast<size_t>(index)];
-  auto composer = std::make_unique<PaletteOverlay>(PaletteOverlay::kComposer, false);
+  auto composer =
+      std::make_unique<PaletteOverlay>(PaletteOverlay::kComposer, false, shared.clipboardEnv);
   composer->palette().EnterEditing(event.Body, event.Type == "Blocker");
   // Cancelling the composer drops the correction.
   composer->OnCancel([this] { editing_ = -1; });

@@ -30,7 +30,7 @@ std::string Repeat(std::string_view piece, int count) {
   return out;
 }
 
-// The heading of every card on screen, without its time: "[2] Note", "Stop".
+// The heading of every card on screen, without its time: "[2] Note", "[1] Stop".
 std::vector<std::string> Headings(const Model& m) {
   const std::string prefix = "│ ││ ";
   std::vector<std::string> headings;
@@ -96,14 +96,14 @@ TEST(ActiveSessionView, NarrowScreenStacksTheHeaderAndScrollsTheTimeline) {
   EXPECT_EQ(m.activeSession().activeSessionTimelineHeight(), 9);
   m.Update(Key("end"));
   lines = ScreenLines(m.View());
-  EXPECT_EQ(lines[9], "│ ││ [1] Note · 2025-03-14 09:30 UTC │");
-  EXPECT_EQ(lines[14], "│ ││ Stop · 2025-03-14 10:00 UTC │");
+  EXPECT_EQ(lines[9], "│ ││ [2] Note · 2025-03-14 09:30 UTC │");
+  EXPECT_EQ(lines[14], "│ ││ [1] Stop · 2025-03-14 10:00 UTC │");
   EXPECT_EQ(lines[17], "│ └──────────────────────────────────────────────────────┘");
   EXPECT_EQ(lines[18], "");
   EXPECT_EQ(lines[19], "? help  ·  tab event  ·  e edit  ·  d hide  ·  q quit");
 }
 
-TEST(ActiveSessionView, NumbersNotesAndBlockersFromTheNewestAndStopNot) {
+TEST(ActiveSessionView, NumbersCardsFromTheNewestStopIncluded) {
   Model m = PlainModel(120, 60);
   ShowJournal(m,
               "## Start - 2025-03-14 09:05 UTC\n\ngo\n\n"
@@ -121,7 +121,8 @@ TEST(ActiveSessionView, NumbersNotesAndBlockersFromTheNewestAndStopNot) {
                   session::FormatEditBody("delete", "", m.shared().Events[2]) + "\n" +
                   std::string(kStop),
               true);
-  EXPECT_THAT(Headings(m), ElementsAre("[2] Note", "[1] Note", "Stop"));
+  // In a closed session the Stop card is the newest, [1], and the notes count on from there.
+  EXPECT_THAT(Headings(m), ElementsAre("[3] Note", "[2] Note", "[1] Stop"));
 }
 
 TEST(ActiveSessionView, CardsShowZeroTimesCorrectionsAndBodiesWithoutBlankLines) {

@@ -54,6 +54,16 @@ struct NavigationMsg {
   std::shared_ptr<const session::SessionRecord> Session;
 };
 
+// The palette's one-line input was submitted, or a command was chosen from its list.
+struct CommandExecutedMsg {
+  std::string Input;
+};
+
+// What the clipboard held when the palette asked for it; goes to the palette if it is open.
+struct pasteMsg {
+  std::string text;
+};
+
 // The composer was submitted with a non-empty text: a note or blocker to write, or the corrected
 // text of the event being edited.
 struct MultiLineNoteMsg {

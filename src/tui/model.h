@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/time.h"
@@ -83,6 +84,10 @@ class Model : public term::Model, private Host {
   bool activeSessionMetadataKnown = false;
   // Counts the sessions loaded; refresh results are matched against it.
   uint64_t loadGeneration = 0;
+
+  // Carries out a slash command typed or chosen in the palette: the command to run, or none
+  // (with the reason in ErrorMessage when the command cannot run).
+  term::Cmd handleCommand(std::string_view input);
 
   // Command: re-reads the shown session and delivers ActiveSessionLoadedMsg (CommandErrorMsg
   // when the read fails).

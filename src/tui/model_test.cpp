@@ -344,7 +344,7 @@ TEST_F(ModelWithStore, RefreshResultsApplyOnlyToTheShownSession) {
   EXPECT_TRUE(m.activeSessionMetadata.Equal(seen));
   EXPECT_EQ(m.activeSession().SelectedEvent(), 1);
   EXPECT_EQ(m.activeSession().ScrollOffset(), 1);
-  const std::string stop_heading = "│ ││ Stop · 2025-03-14 10:00 UTC │";
+  const std::string stop_heading = "│ ││ [1] Stop · 2025-03-14 10:00 UTC │";
   EXPECT_THAT(m.activeSession().timeline().lines(), testing::Contains(stop_heading));
 
   // A failed check shows its error and keeps the events and what was known of the file.

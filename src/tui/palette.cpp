@@ -1,33 +1,74 @@
 #include "tui/palette.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string_view>
 
 #include "base/strings.h"
+#include "base/text_width.h"
 #include "tui/messages.h"
-#include "tui/text_fit.h"
-#include "tui/theme.h"
 
 namespace tui {
 
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return lower;
+}
+
+// A composer opens when the input names a command that takes text and nothing else.
+bool NamesTextCommand(std::string_view input) {
+  const std::string_view trimmed = base::TrimSpace(input);
+  return trimmed == "/note" || trimmed == "/block";
+}
+
+// A key that types one character (of any length in bytes) rather than naming a key.
+bool TypesOneCharacter(const term::KeyMsg& key) {
+  return !key.alt && !key.paste && !key.runes.empty() &&
+         base::NextGraphemeBoundary(key.runes, 0) == key.runes.size();
+}
+
+bool IsControl(std::string_view runes) {
+  return std::any_of(runes.begin(), runes.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 32; });
+}
+
+}  // namespace
+
 void CommandPalette::OpenPalette() {
   Open = true;
-  Input.clear();
-  SelectedIndex = -1;
-  HoverIndex = -1;
+  Input.SetValue("");
+  Rows.ClearSelection();
+  Rows.SetHover(-1);
   CursorVisible = true;
   SessionClosed = false;
   MultiLine = false;
   Composer.SetValue("");
   MultiLineIsBlocker = false;
+  MultiLineIsTodo = false;
 }
 
 void CommandPalette::ClosePalette() {
   Open = false;
-  SelectedIndex = -1;
-  HoverIndex = -1;
+  Rows.ClearSelection();
+  Rows.SetHover(-1);
   MultiLine = false;
   Composer.SetValue("");
   MultiLineIsBlocker = false;
+  MultiLineIsTodo = false;
+  Input.ClearSelection();
+}
+
+void CommandPalette::EnterMultiLine(bool blocker) {
+  MultiLine = true;
+  Composer.SetValue("");
+  MultiLineIsBlocker = blocker;
+  MultiLineIsTodo = false;
+  Input.SetValue("");
 }
 
 void CommandPalette::EnterEditing(const std::string& text, bool blocker) {
@@ -37,67 +78,192 @@ void CommandPalette::EnterEditing(const std::string& text, bool blocker) {
   MultiLineIsBlocker = blocker;
 }
 
+std::vector<CommandEntry> CommandPalette::visiblePaletteCommands() const {
+  const std::string typed = Lower(Input.Value());
+  std::vector<CommandEntry> visible;
+  for (const CommandEntry& command : paletteCommands) {
+    const bool writes =
+        command.Command == "/note" || command.Command == "/block" || command.Command == "/close";
+    if (SessionClosed && writes) {
+      continue;
+    }
+    if (typed.empty() || typed == "/" || Lower(command.Command).starts_with(typed)) {
+      visible.push_back(command);
+    }
+  }
+  return visible;
+}
+
 term::Cmd CommandPalette::Update(const term::Msg& msg) {
-  const auto* key = term::MsgAs<term::KeyMsg>(msg);
-  if (!Open || key == nullptr) {
+  if (!Open) {
     return {};
   }
-  if (key->key == "esc") {
-    ClosePalette();
+  if (const auto* key = term::MsgAs<term::KeyMsg>(msg)) {
+    if (key->paste) {
+      handlePaste(key->runes);
+      return {};
+    }
+    return MultiLine ? handleMultiLineKey(*key) : handleKey(*key);
+  }
+  if (const auto* paste = term::MsgAs<pasteMsg>(msg)) {
+    handlePaste(paste->text);
     return {};
   }
-  if (MultiLine) {
-    return handleMultiLineKey(*key);
+  if (const auto* mouse = term::MsgAs<term::MouseMsg>(msg); mouse != nullptr && !MultiLine) {
+    return handleMouse(*mouse);
   }
   return {};
 }
 
-term::Cmd CommandPalette::handleMultiLineKey(const term::KeyMsg& key) {
-  if (key.key != "enter") {
-    Composer.Update(key);
-    return {};
-  }
-  std::string text(base::TrimSpace(Composer.Value()));
-  const bool blocker = MultiLineIsBlocker;
-  ClosePalette();
+void CommandPalette::handlePaste(std::string_view text) {
   if (text.empty()) {
-    return {};
+    return;
   }
-  return term::Deliver(term::App(MultiLineNoteMsg{std::move(text), blocker, false}));
+  // The inputs normalise line breaks and keep only the first line of a one-line paste.
+  (MultiLine ? Composer : Input).Insert(text);
 }
 
-std::string CommandPalette::View(style::ColorProfile profile) const {
-  if (!Open) {
+term::Cmd CommandPalette::handleKey(const term::KeyMsg& key) {
+  const size_t rows = visiblePaletteCommands().size();
+  Rows.SetCount(static_cast<int>(rows));
+  const std::string& name = key.key;
+  if (name == "up" || name == "down" || name == "tab") {
+    if (rows == 0) {
+      Rows.ClearSelection();
+    } else if (name == "up") {
+      Rows.Prev(widgets::Wrap::kWrap);
+    } else {
+      Rows.Next(name == "tab" ? widgets::Wrap::kWrap : widgets::Wrap::kStop);
+    }
+    Rows.SetHover(-1);
     return {};
   }
-  if (MultiLine) {
-    return viewMultiLine(profile);
+  if (name == "esc") {
+    ClosePalette();
+    return {};
   }
-  const std::string cursor = CursorVisible ? cursorStyle.Render(" ", profile) : " ";
-  const int inner = std::max(width_ - paletteInputBoxStyle.HorizontalFrameSize(), 1);
-  return paletteInputBoxStyle.Render(renderBoundedInputContent(" ", Input, cursor, "", inner),
-                                     profile);
+  if (name == "enter") {
+    return handleEnter();
+  }
+  if (name == "ctrl+c" || name == "ctrl+x") {
+    std::string selected = Input.SelectedText();
+    if (selected.empty()) {
+      return {};
+    }
+    if (name == "ctrl+x") {
+      Input.DeleteSelection();
+    }
+    return copyCmd(std::move(selected), name == "ctrl+c" ? "copy" : "cut");
+  }
+  if (name == "ctrl+v") {
+    return pasteCmd();
+  }
+  if (name == "backspace") {
+    Input.DeleteBackward();
+    clampRows();
+    return {};
+  }
+  if (TypesOneCharacter(key)) {
+    if (!IsControl(key.runes)) {
+      Input.Insert(key.runes);
+    }
+    Rows.ClearSelection();
+    Rows.SetHover(-1);
+    if (key.runes == " " && NamesTextCommand(Input.Value())) {
+      EnterMultiLine(base::TrimSpace(Input.Value()) == "/block");
+    }
+    return {};
+  }
+  static constexpr std::string_view kEditingKeys[] = {"left",       "right",      "home",
+                                                      "end",        "shift+left", "shift+right",
+                                                      "shift+home", "shift+end",  "ctrl+a"};
+  if (std::find(std::begin(kEditingKeys), std::end(kEditingKeys), name) != std::end(kEditingKeys)) {
+    Input.Update(key);
+  }
+  return {};
 }
 
-std::string CommandPalette::viewMultiLine(style::ColorProfile profile) const {
-  const int inner = std::max(width_ - paletteBoxStyle.HorizontalFrameSize(), 10);
-  const widgets::TextPos cursor = Composer.Cursor();
-  std::string text;
-  for (size_t row = 0; row < Composer.Lines().size(); ++row) {
-    const std::string& line = Composer.Lines()[row];
-    std::string drawn = composerTextStyle.Render(line, profile);
-    if (static_cast<int>(row) == cursor.row) {
-      const auto col = static_cast<size_t>(cursor.col);
-      const std::string cell = CursorVisible ? cursorStyle.Render(" ", profile) : " ";
-      drawn = composerTextStyle.Render(line.substr(0, col), profile) + cell +
-              composerTextStyle.Render(line.substr(col), profile);
-    }
-    if (row > 0) {
-      text += '\n';
-    }
-    text += truncateInputToWidth(" " + drawn, inner);
+void CommandPalette::clampRows() {
+  Rows.SetCount(static_cast<int>(visiblePaletteCommands().size()));
+  Rows.ClampSelection();
+}
+
+term::Cmd CommandPalette::handleEnter() {
+  const std::vector<CommandEntry> visible = visiblePaletteCommands();
+  const int selected = Rows.Selected();
+  if (selected >= 0 && static_cast<size_t>(selected) < visible.size()) {
+    return chooseCommand(visible[static_cast<size_t>(selected)]);
   }
-  return paletteBoxStyle.Render(text, profile);
+  const std::string input = Input.Value();
+  if (input.empty()) {
+    return {};
+  }
+  if (NamesTextCommand(input)) {
+    EnterMultiLine(base::TrimSpace(input) == "/block");
+    return {};
+  }
+  History.push_back(input);
+  Input.SetValue("");
+  return runCommand(input);
+}
+
+term::Cmd CommandPalette::chooseCommand(const CommandEntry& command) {
+  if (command.NoArg) {
+    return runCommand(std::string(command.Command));
+  }
+  Input.SetValue(std::string(command.Command) + " ");
+  Rows.ClearSelection();
+  Rows.SetHover(-1);
+  EnterMultiLine(command.Command == "/block");
+  return {};
+}
+
+term::Cmd CommandPalette::runCommand(std::string input) {
+  ClosePalette();
+  return term::Deliver(term::App(CommandExecutedMsg{std::move(input)}));
+}
+
+term::Cmd CommandPalette::handleMouse(const term::MouseMsg& mouse) {
+  const bool no_button = mouse.button == term::MouseButton::kNone;
+  if (!no_button && mouse.button != term::MouseButton::kLeft) {
+    return {};
+  }
+  const std::vector<CommandEntry> visible = visiblePaletteCommands();
+  Rows.SetCount(static_cast<int>(visible.size()));
+  const int row = mouse.y - offsetY_;
+  if (mouse.action == term::MouseAction::kMotion || no_button) {
+    Rows.SetHover(row);
+    return {};
+  }
+  if (mouse.action != term::MouseAction::kPress || row < 0 ||
+      static_cast<size_t>(row) >= visible.size()) {
+    return {};
+  }
+  Rows.Select(row);
+  return chooseCommand(visible[static_cast<size_t>(row)]);
+}
+
+term::Cmd CommandPalette::copyCmd(std::string text, const char* action) const {
+  term::Cmd write = [text = std::move(text), env = clipboardEnv]() -> std::optional<term::Msg> {
+    // Without a clipboard program the terminal is asked to take the text (OSC 52). A failed
+    // write is not reported: the clipboard is best effort.
+    base::Result<platform::ClipboardWrite> written = platform::WriteClipboard(text, env);
+    if (written && !written->osc52.empty()) {
+      return term::PassthroughMsg{written->osc52};
+    }
+    return std::nullopt;
+  };
+  return term::Sequence({std::move(write), term::Deliver(term::App(ClipboardActionMsg{action}))});
+}
+
+term::Cmd CommandPalette::pasteCmd() const {
+  return [env = clipboardEnv]() -> std::optional<term::Msg> {
+    base::Result<std::string> text = platform::ReadClipboard(env);
+    if (!text || text->empty()) {
+      return std::nullopt;
+    }
+    return term::App(pasteMsg{*std::move(text)});
+  };
 }
 
 }  // namespace tui

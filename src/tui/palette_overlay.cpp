@@ -2,10 +2,11 @@
 
 namespace tui {
 
-PaletteOverlay::PaletteOverlay(Mode mode, bool session_closed) {
+PaletteOverlay::PaletteOverlay(Mode mode, bool session_closed, platform::ClipboardEnv clipboard) {
   palette_.OpenPalette();
+  palette_.clipboardEnv = std::move(clipboard);
   if (mode == kCommandLine) {
-    palette_.Input = "/";
+    palette_.Input.SetValue("/");
     palette_.SessionClosed = session_closed;
   } else {
     palette_.EnterEditing("", false);
@@ -27,7 +28,11 @@ Handled PaletteOverlay::HandleMouse(const term::MouseMsg& mouse, const Frame& fr
   }
   // The palette's list frame opens the bottom block, so its first command is one row lower.
   palette_.SetOffset(frame.bottomRow() + 1);
-  return Taken(palette_.Update(mouse));
+  term::Cmd cmd = palette_.Update(mouse);
+  if (!palette_.Open) {
+    Close();
+  }
+  return Taken(std::move(cmd));
 }
 
 std::string PaletteOverlay::View(const Shared& shared) const {

@@ -16,8 +16,9 @@ class PaletteOverlay : public Overlay {
   enum Mode { kCommandLine, kComposer };
 
   // The one-line palette starts with "/" typed; the composer starts empty. session_closed says
-  // the shown session is closed or there is none, which hides the commands that write to it.
-  PaletteOverlay(Mode mode, bool session_closed);
+  // the shown session is closed or there is none, which hides the commands that write to it;
+  // clipboard says where the clipboard programs are.
+  PaletteOverlay(Mode mode, bool session_closed, platform::ClipboardEnv clipboard = {});
 
   Layer layer() const override { return Layer::kInput; }
   Placement placement() const override { return Placement::kBottom; }

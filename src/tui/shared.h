@@ -14,6 +14,7 @@
 #include "config/config.h"
 #include "config/display_time.h"
 #include "git/git.h"
+#include "platform/clipboard.h"
 #include "session/events.h"
 #include "session/session.h"
 #include "session/store.h"
@@ -58,6 +59,8 @@ struct Shared {
   std::function<term::TimePoint()> steadyClock = &term::Clock::now;
   // The environment, for the author fallbacks of a session opened from the UI.
   git::EnvLookup getenv = [](const char*) { return std::string(); };
+  // Where the clipboard programs are looked for; empty: this process's environment.
+  platform::ClipboardEnv clipboardEnv;
 
   // The error, notification and information lines under every screen: a key pressed while the
   // error or the information line shows only dismisses it.

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "base/strings.h"
-#include "session/numbering.h"
 #include "tui/shared.h"
 #include "tui/text_lines.h"
 #include "tui/theme.h"
@@ -56,12 +55,10 @@ class CardPainter {
     const Rail& rail = selected ? selected_ : blocker ? blocker_ : plain_;
 
     const std::string time = EventTimeText(formatter_, event.Time);
-    // Only notes and blockers carry a number: it is the one the edit command and the status
-    // listing use, so a "Stop" card has none.
+    // Every card carries its place counted from the newest, [1]: in a closed session that is
+    // the "Stop" card.
     std::string card =
-        heading_style.Render(number > 0 ? fmt::format("[{}] {} · {}", number, event.Type, time)
-                                        : fmt::format("{} · {}", event.Type, time),
-                             profile_);
+        heading_style.Render(fmt::format("[{}] {} · {}", number, event.Type, time), profile_);
     if (event.CorrectedAt != base::TimePoint{}) {
       card +=
           "\n" + metaStyle.Render("modified " + formatter_.EventTime(event.CorrectedAt), profile_);
@@ -123,14 +120,13 @@ TimelineLines renderEventLines(const std::vector<session::SessionEvent>& events,
                                const std::vector<size_t>& visible, int width,
                                const config::DisplayTimeFormatter& formatter, int selected,
                                style::ColorProfile profile) {
-  const session::EditableEvents numbers(events);
   const CardPainter painter(width, formatter, profile);
   TimelineLines out;
   out.starts.reserve(visible.size());
   for (size_t i = 0; i < visible.size(); ++i) {
     out.starts.push_back(static_cast<int>(out.lines.size()));
-    std::vector<std::string> card = painter.Paint(events[visible[i]], numbers.NumberOf(visible[i]),
-                                                  static_cast<int>(i) == selected);
+    std::vector<std::string> card =
+        painter.Paint(events[visible[i]], visible.size() - i, static_cast<int>(i) == selected);
     std::move(card.begin(), card.end(), std::back_inserter(out.lines));
   }
   return out;
@@ -158,15 +154,14 @@ void TimelineCache::Reselect(const Shared& shared, int old_index, int new_index)
     Rebuild(shared, new_index);
     return;
   }
-  const session::EditableEvents numbers(shared.Events);
   const CardPainter painter(shared.Width, shared.displayTime, shared.profile);
   for (const int index : {old_index, new_index}) {
     if (index < 0 || static_cast<size_t>(index) >= visible.size()) {
       continue;
     }
     const size_t position = visible[static_cast<size_t>(index)];
-    std::vector<std::string> card =
-        painter.Paint(shared.Events[position], numbers.NumberOf(position), index == new_index);
+    std::vector<std::string> card = painter.Paint(
+        shared.Events[position], visible.size() - static_cast<size_t>(index), index == new_index);
     const size_t start = static_cast<size_t>(starts_[static_cast<size_t>(index)]);
     if (start + card.size() > lines_.size()) {
       Rebuild(shared, new_index);

@@ -3,6 +3,7 @@
 
 #include "tui/active_session_screen.h"
 #include "tui/model.h"
+#include "tui/palette_overlay.h"
 #include "tui/session_commands.h"
 
 namespace tui {
@@ -28,6 +29,12 @@ term::Cmd Model::Update(const term::Msg& msg) {
     cmd = activeSessionRefreshTickCmd();
   } else if (const auto* navigation = term::MsgAs<NavigationMsg>(msg)) {
     cmd = handleNavigation(*navigation);
+  } else if (const auto* executed = term::MsgAs<CommandExecutedMsg>(msg)) {
+    cmd = handleCommand(executed->Input);
+  } else if (term::MsgAs<pasteMsg>(msg) != nullptr) {
+    if (PaletteOverlay* palette = overlays_.Find<PaletteOverlay>()) {
+      cmd = palette->palette().Update(msg);
+    }
   } else if (const auto* note = term::MsgAs<MultiLineNoteMsg>(msg)) {
     cmd = activeSession().handleMultiLineSubmit(*note, *this);
   } else if (const auto* clipboard = term::MsgAs<ClipboardActionMsg>(msg)) {

@@ -154,6 +154,71 @@ TEST_F(TuiTest, TheOpenPromptTakesWholeCharactersAndPastes) {
   EXPECT_THAT(file, testing::Not(testing::HasSubstr("second line")));
 }
 
+TEST_F(TuiTest, ThePaletteWritesNotesCorrectsThemAndClosesTheSession) {
+  const std::string id = Open("Fix the login form");
+  ASSERT_EQ(Run({"note", "-m", "alpha note"}).status, 0);
+  auto pty = Start(repo_.root());
+  ASSERT_NE(pty, nullptr);
+  ASSERT_TRUE(pty->WaitForText("alpha note")) << pty->screen().Text();
+
+  // "/", "note", enter: the composer; a line break with Alt+Enter; enter submits both lines.
+  pty->Send("/");
+  ASSERT_TRUE(pty->WaitForText("/handoff")) << pty->screen().Text();
+  pty->Send("note");
+  pty->Send("\r");
+  ASSERT_TRUE(pty->WaitForText("Enter submit")) << pty->screen().Text();
+  pty->Send("first line");
+  pty->Send("\x1b\r");
+  pty->Send("second line");
+  pty->Send("\r");
+  ASSERT_TRUE(pty->WaitFor([&] {
+    return pty->screen().Contains("[1] Note") && pty->screen().Contains("second line") &&
+           !pty->screen().Contains("Enter submit");
+  })) << pty->screen().Text();
+
+  // A bracketed paste with a line break is one paste into the composer, not an enter.
+  pty->Send("/");
+  ASSERT_TRUE(pty->WaitForText("/handoff")) << pty->screen().Text();
+  pty->Send("block ");
+  ASSERT_TRUE(pty->WaitForText("Enter submit")) << pty->screen().Text();
+  pty->Send("\x1b[200~pasted one\npasted two\x1b[201~");
+  ASSERT_TRUE(pty->WaitForText("pasted two")) << pty->screen().Text();
+  EXPECT_TRUE(pty->screen().Contains("Enter submit")) << pty->screen().Text();
+  pty->Send("\r");
+  ASSERT_TRUE(pty->WaitForText("[1] Blocker")) << pty->screen().Text();
+
+  // "e" on the oldest note: its text in the composer, replaced and submitted.
+  pty->Send("\t");
+  pty->Send("e");
+  ASSERT_TRUE(pty->WaitForText("Enter submit")) << pty->screen().Text();
+  pty->Send("\x01");  // ctrl+a selects the whole text, typing replaces it
+  pty->Send("beta note");
+  pty->Send("\r");
+  ASSERT_TRUE(pty->WaitFor([&] {
+    return pty->screen().Contains("beta note") && !pty->screen().Contains("alpha note") &&
+           !pty->screen().Contains("Enter submit");
+  })) << pty->screen().Text();
+
+  const RunResult status = Run({"status"});
+  EXPECT_EQ(status.status, 0) << status.err;
+  EXPECT_THAT(status.out, testing::HasSubstr("first line"));
+  EXPECT_THAT(status.out, testing::HasSubstr("second line"));
+  EXPECT_THAT(status.out, testing::HasSubstr("beta note"));
+  EXPECT_THAT(status.out, testing::Not(testing::HasSubstr("alpha note")));
+  const std::string file = testsupport::ReadFileOrFail(SessionFile(id));
+  EXPECT_THAT(file, testing::HasSubstr("Action: update"));
+  EXPECT_THAT(file, testing::HasSubstr("first line\nsecond line\n"));
+  EXPECT_THAT(file, testing::HasSubstr("pasted one\npasted two\n"));
+
+  // "/close" typed and run closes the session: the no-session screen, and no active session.
+  pty->Send("/close");
+  pty->Send("\r");
+  ASSERT_TRUE(pty->WaitForText("No active session")) << pty->screen().Text();
+  QuitAndExpectTerminalRestored(*pty);
+  const RunResult after = Run({"status"});
+  EXPECT_THAT(after.out + after.err, testing::HasSubstr("no active session"));
+}
+
 TEST_F(TuiTest, StartupErrorsPrintBeforeTheScreenIsSwitched) {
   const struct {
     const char* name;
