@@ -120,6 +120,29 @@ BENCHMARK_CAPTURE(BM_KeyPress, shift_tab, std::string("shift+tab"), std::string(
 BENCHMARK_CAPTURE(BM_KeyPress, d_n, std::string("d"), std::string("n"))
     ->Unit(benchmark::kMillisecond);
 
+// One key press in the composer holding a 2,000-line text (a pasted log, say): typing a
+// character and taking it back, each followed by the View the runtime draws.
+void BM_ComposerKey(benchmark::State& state) {
+  LoadedModel loaded(Events());
+  tui::Model& model = loaded.model;
+  model.Update(Key("/"));
+  for (const char* key : {"n", "o", "t", "e", " "}) {
+    model.Update(Key(key));
+  }
+  std::string text;
+  for (int i = 0; i < 2'000; ++i) {
+    text += fmt::format("line {} of the pasted build log, with the error near its end\n", i);
+  }
+  model.Update(term::KeyMsg{"[paste]", text, false, true});
+  bool forward = true;
+  for (auto _ : state) {
+    model.Update(forward ? Key("x") : Key("backspace"));
+    benchmark::DoNotOptimize(model.View());
+    forward = !forward;
+  }
+}
+BENCHMARK(BM_ComposerKey)->Unit(benchmark::kMillisecond);
+
 // Not key presses, for scale: what happens when the session is (re)loaded or the window is
 // resized, both of which redraw every card.
 void BM_LoadSession(benchmark::State& state) {
@@ -151,7 +174,8 @@ class FrameBudgetReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       const std::string name = run.benchmark_name();
-      if (name.rfind("BM_KeyPress", 0) != 0 || run.run_type != Run::RT_Iteration) {
+      const bool per_key = name.rfind("BM_KeyPress", 0) == 0 || name == "BM_ComposerKey";
+      if (!per_key || run.run_type != Run::RT_Iteration) {
         continue;
       }
       const double ms = run.GetAdjustedRealTime();

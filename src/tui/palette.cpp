@@ -63,7 +63,13 @@ void CommandPalette::ClosePalette() {
   Input.ClearSelection();
 }
 
+void CommandPalette::SetHeight(int height) {
+  height_ = height;
+  revealCursor();
+}
+
 void CommandPalette::EnterMultiLine(bool blocker) {
+  composerTop_ = 0;
   MultiLine = true;
   Composer.SetValue("");
   MultiLineIsBlocker = blocker;
@@ -76,6 +82,8 @@ void CommandPalette::EnterEditing(const std::string& text, bool blocker) {
   MultiLine = true;
   Composer.SetValue(text);
   MultiLineIsBlocker = blocker;
+  composerTop_ = 0;
+  revealCursor();
 }
 
 std::vector<CommandEntry> CommandPalette::visiblePaletteCommands() const {
@@ -103,7 +111,9 @@ term::Cmd CommandPalette::Update(const term::Msg& msg) {
       handlePaste(key->runes);
       return {};
     }
-    return MultiLine ? handleMultiLineKey(*key) : handleKey(*key);
+    term::Cmd cmd = MultiLine ? handleMultiLineKey(*key) : handleKey(*key);
+    revealCursor();
+    return cmd;
   }
   if (const auto* paste = term::MsgAs<pasteMsg>(msg)) {
     handlePaste(paste->text);
@@ -121,6 +131,7 @@ void CommandPalette::handlePaste(std::string_view text) {
   }
   // The inputs normalise line breaks and keep only the first line of a one-line paste.
   (MultiLine ? Composer : Input).Insert(text);
+  revealCursor();
 }
 
 term::Cmd CommandPalette::handleKey(const term::KeyMsg& key) {

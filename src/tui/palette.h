@@ -54,6 +54,9 @@ class CommandPalette {
   void SetOffset(int y) { offsetY_ = y; }
   // The width the palette may draw in.
   void SetWidth(int width) { width_ = width; }
+  // The terminal's height: the composer shows as many of its rows as leave the rest of the
+  // screen room, scrolled to keep the cursor in sight (0: every row).
+  void SetHeight(int height);
   int offsetY() const { return offsetY_; }
   int width() const { return width_; }
 
@@ -90,8 +93,18 @@ class CommandPalette {
   std::string viewCommandLine(style::ColorProfile profile) const;
   std::string viewMultiLine(style::ColorProfile profile) const;
 
+  // Characters per composer row at the current width.
+  int composerRowCells() const;
+  // Composer rows that fit on screen; 0 for no limit.
+  int composerRowBudget() const;
+  // Scrolls the composer as little as needed for the cursor's line to be shown whole.
+  void revealCursor();
+
   int offsetY_ = 0;
   int width_ = 0;
+  int height_ = 0;
+  // The first composer line shown.
+  int composerTop_ = 0;
 };
 
 // The composer's key hint for a width: the longest of its forms that fits.

@@ -41,6 +41,7 @@ std::string PaletteOverlay::View(const Shared& shared) const {
 
 void PaletteOverlay::Layout(const Frame& frame) {
   palette_.SetWidth(frame.width);
+  palette_.SetHeight(frame.height);
 }
 
 bool PaletteOverlay::Blink() {

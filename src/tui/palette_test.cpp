@@ -206,6 +206,30 @@ TEST(Palette, ComposerWrapsLongLinesUnderItsBadgeAndShowsTheCursorCell) {
   EXPECT_THAT(m.View(), HasSubstr("uvwxyz\x1b[0m\x1b[7m \x1b[0m"));
 }
 
+TEST(Palette, ALongComposerTextScrollsToKeepTheCursorInSight) {
+  Model m = PlainModel(60, 20);
+  ShowJournal(m, kJournal);
+  m.Update(Key("/"));
+  Type(m, "note ");
+  std::string text;
+  for (int i = 0; i < 30; ++i) {
+    text += "line " + std::to_string(i) + "\n";
+  }
+  m.Update(PasteKey(text + "last"));
+  // Half the screen at most: seven rows of text under the badge, the cursor's line the last.
+  std::string screen = style::Strip(m.View());
+  EXPECT_THAT(screen, HasSubstr("│ /note  line 24"));
+  EXPECT_THAT(screen, HasSubstr("│        last"));
+  EXPECT_THAT(screen, testing::Not(HasSubstr("line 23")));
+  EXPECT_THAT(screen, HasSubstr("[1] Note"));
+  for (int i = 0; i < 30; ++i) {
+    m.Update(Key("up"));
+  }
+  screen = style::Strip(m.View());
+  EXPECT_THAT(screen, HasSubstr("│ /note  line 0 "));
+  EXPECT_THAT(screen, testing::Not(HasSubstr("line 7")));
+}
+
 class PaletteOnDisk : public ModelFixture {};
 
 TEST_F(PaletteOnDisk, SlashCommandsWriteCloseAndReport) {

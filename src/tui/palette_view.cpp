@@ -68,7 +68,47 @@ std::vector<std::pair<size_t, size_t>> VisualRows(std::string_view line, int cel
   return rows;
 }
 
+// The widths around a composer row: the badge's text, its padding, and a space.
+int BadgeText(bool todo, bool blocker) {
+  return base::DisplayWidth(todo ? "Todo" : blocker ? "/block" : "/note");
+}
+
 }  // namespace
+
+int CommandPalette::composerRowCells() const {
+  const int inner = std::max(width_ - paletteBoxStyle.HorizontalFrameSize(), 10);
+  return std::max(inner - BadgeText(MultiLineIsTodo, MultiLineIsBlocker) - 2 - 1, 10);
+}
+
+int CommandPalette::composerRowBudget() const {
+  // At most half the screen with the frame and the key hint, so the session above stays in
+  // sight however long the text grows.
+  return height_ > 0 ? std::max(height_ / 2 - 3, 1) : 0;
+}
+
+void CommandPalette::revealCursor() {
+  const int budget = composerRowBudget();
+  const int cursor_line = Composer.Cursor().row;
+  const int last = static_cast<int>(Composer.Lines().size()) - 1;
+  composerTop_ = std::clamp(composerTop_, 0, std::max(last, 0));
+  if (!MultiLine || budget == 0 || cursor_line <= composerTop_) {
+    composerTop_ = std::min(composerTop_, cursor_line);
+    return;
+  }
+  // The earliest first line from which the cursor's line still ends inside the budget, found
+  // from the cursor upwards so that only the lines on screen are wrapped.
+  const int cells = composerRowCells();
+  int rows = 0;
+  int top = cursor_line;
+  for (int line = cursor_line; line >= composerTop_; --line) {
+    rows += static_cast<int>(VisualRows(Composer.Lines()[static_cast<size_t>(line)], cells).size());
+    if (rows > budget && line < cursor_line) {
+      break;
+    }
+    top = line;
+  }
+  composerTop_ = std::max(composerTop_, top);
+}
 
 std::string composerShortcutHint(int width) {
   static constexpr std::array<std::string_view, 6> kHints = {
@@ -133,14 +173,17 @@ std::string CommandPalette::viewMultiLine(style::ColorProfile profile) const {
   const int badge_width = base::DisplayWidth(badge_text);
   const std::string gutter(static_cast<size_t>(badge_width + 2 + 1), ' ');
   const int inner = std::max(width_ - paletteBoxStyle.HorizontalFrameSize(), 10);
-  const int row_cells = std::max(inner - badge_width - 2 - 1, 10);
+  const int row_cells = composerRowCells();
+  const int budget = composerRowBudget();
 
   const widgets::TextPos cursor = Composer.Cursor();
   const bool selecting = Composer.HasSelection();
   const widgets::TextRange selection = Composer.SelectionBounds();
   const std::vector<std::string>& lines = Composer.Lines();
   std::vector<std::string> out;
-  for (size_t r = 0; r < lines.size(); ++r) {
+  // From the first line shown, as many rows as fit; a line is never cut off at the bottom unless
+  // it alone is taller than the room.
+  for (size_t r = static_cast<size_t>(composerTop_); r < lines.size(); ++r) {
     const std::string& line = lines[r];
     const int row = static_cast<int>(r);
     // The selected bytes of this line.
@@ -153,7 +196,13 @@ std::string CommandPalette::viewMultiLine(style::ColorProfile profile) const {
     const bool cursor_here = CursorVisible && cursor.row == row;
     const auto cursor_at = static_cast<size_t>(cursor.col);
     const std::vector<std::pair<size_t, size_t>> visual = VisualRows(line, row_cells);
+    if (budget > 0 && !out.empty() && static_cast<int>(out.size() + visual.size()) > budget) {
+      break;
+    }
     for (size_t v = 0; v < visual.size(); ++v) {
+      if (budget > 0 && static_cast<int>(out.size()) >= budget) {
+        break;
+      }
       const auto [from, to] = visual[v];
       std::string drawn;
       // Pieces split at the selection's ends and around the character under the cursor.
@@ -180,7 +229,8 @@ std::string CommandPalette::viewMultiLine(style::ColorProfile profile) const {
       if (v + 1 == visual.size() && cursor_here && cursor_at >= line.size()) {
         drawn += cursorStyle.Render(" ", profile);
       }
-      const bool first = r == 0 && v == 0;
+      // The badge leads the first row shown, also when the composer is scrolled.
+      const bool first = out.empty();
       out.push_back((first ? badge + " " : gutter) + drawn);
     }
   }
