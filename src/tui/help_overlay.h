@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "tui/keymap.h"
 #include "tui/overlay_stack.h"
 
 namespace tui {
@@ -24,7 +26,12 @@ term::Cmd ShowHelp(Owner& /*owner*/, Host& host, const term::KeyMsg& /*key*/) {
   return {};
 }
 
-// The framed help card: its title and the line saying any key dismisses it.
+// The framed help card for the screen's size: every screen's keys and the slash commands, in
+// two columns, one column, or compact on a short screen.
 std::string renderHelpOverlay(const Shared& shared);
+
+// The entries, one line each ("  key desc"), every line padded or wrapped to width cells.
+std::string renderHelpEntries(int width, const std::vector<keyEntry>& entries,
+                              style::ColorProfile profile);
 
 }  // namespace tui
