@@ -231,7 +231,9 @@ std::string CommandPalette::viewMultiLine(style::ColorProfile profile) const {
       }
       // The badge leads the first row shown, also when the composer is scrolled.
       const bool first = out.empty();
-      out.push_back((first ? badge + " " : gutter) + drawn);
+      std::string row = first ? badge + " " : gutter;
+      row += drawn;
+      out.push_back(std::move(row));
     }
   }
   out.push_back(mutedStyle.Render(composerShortcutHint(inner), profile));
