@@ -1,5 +1,6 @@
 #include "cli/env.h"
 #include "cli/handlers.h"
+#include "cli/onboard.h"
 #include "cli/runtime.h"
 #include "term/run.h"
 #include "tui/model.h"
@@ -30,6 +31,12 @@ base::Status defaultLaunchTUI(Env& env) {
 }
 
 base::Status RunBareCommand(Env& env) {
+  // The first run on a machine asks for preferences before the screen is switched.
+  if (const onboarder onboard = newOnboarder(env); onboard.shouldRun()) {
+    if (base::Status done = onboard.run(env); !done) {
+      return done;
+    }
+  }
   return env.launchTUI(env);
 }
 

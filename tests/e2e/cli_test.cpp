@@ -1,7 +1,9 @@
 // The command line's entry through the real binary: argument rules, help pages, version, colour
 // and shell completion.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "harness.h"
@@ -221,6 +223,9 @@ namespace {
 
 TEST(CommandLine, BareCommandOutsideARepositoryPrintsTheErrorBlock) {
   Tavrin tavrin;
+  // A configuration file: not a first run, so no dialogue comes first.
+  std::filesystem::create_directories(tavrin.home() + "/.config/tavrin");
+  std::ofstream(tavrin.home() + "/.config/tavrin/config.yml") << "";
   testsupport::TempDir dir;
   const RunResult run = tavrin.Run({}, dir.path());
   EXPECT_EQ(run.status, 1);
@@ -228,6 +233,20 @@ TEST(CommandLine, BareCommandOutsideARepositoryPrintsTheErrorBlock) {
   EXPECT_EQ(run.err,
             "Error\n  you are not inside a git repository. Run tavrin from the root of a git repo "
             "to use .tavrin/sessions/.\n");
+}
+
+TEST(CommandLine, FirstRunAsksForPreferencesBeforeAnythingElse) {
+  Tavrin tavrin;
+  testsupport::TempDir dir;
+  const RunResult run = tavrin.RunWithInput({}, dir.path(), "n\n\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.out, testing::StartsWith("Welcome to tavrin\n"));
+  EXPECT_THAT(run.out, testing::HasSubstr("No problem! A default config has been created."));
+  EXPECT_THAT(run.err, testing::HasSubstr("you are not inside a git repository"));
+  EXPECT_TRUE(std::filesystem::exists(tavrin.home() + "/.config/tavrin/config.yml"));
+  // Once written, the dialogue never comes again.
+  const RunResult again = tavrin.Run({}, dir.path());
+  EXPECT_EQ(again.out, "");
 }
 
 }  // namespace

@@ -23,6 +23,15 @@ using testsupport::PtyScreen;
 
 class TuiTest : public SessionFixture {
  protected:
+  // A configuration file in the fixture's HOME: these runs are not first runs, so no dialogue
+  // comes before the screen.
+  void SetUp() override { WriteConfig(""); }
+
+  void WriteConfig(const std::string& text) const {
+    std::filesystem::create_directories(tavrin_.home() + "/.config/tavrin");
+    std::ofstream(tavrin_.home() + "/.config/tavrin/config.yml") << text;
+  }
+
   // tavrin with no subcommand in dir, in a 100 x 30 terminal, with the fixture's HOME and git
   // isolation.
   std::unique_ptr<PtyScreen> Start(const std::string& dir) {
@@ -232,11 +241,7 @@ TEST_F(TuiTest, StartupErrorsPrintBeforeTheScreenIsSwitched) {
       {"invalid configuration", repo_.root(), "display:\n  timezone: [\n", "config: parse"},
   };
   for (const auto& c : cases) {
-    const std::string config_path = tavrin_.home() + "/.config/tavrin/config.yml";
-    if (!c.config.empty()) {
-      std::filesystem::create_directories(tavrin_.home() + "/.config/tavrin");
-      std::ofstream(config_path) << c.config;
-    }
+    WriteConfig(c.config);
     auto pty = Start(c.dir);
     ASSERT_NE(pty, nullptr);
     const auto exit = pty->WaitForExit();
@@ -247,7 +252,6 @@ TEST_F(TuiTest, StartupErrorsPrintBeforeTheScreenIsSwitched) {
     EXPECT_THAT(pty->output(), testing::Not(testing::HasSubstr("\x1b[?1049h"))) << c.name;
     EXPECT_THAT(pty->output(), testing::Not(testing::HasSubstr("\x1b[?1002h"))) << c.name;
     EXPECT_TRUE(pty->LineMode()) << c.name;
-    std::filesystem::remove(config_path);
   }
 }
 
