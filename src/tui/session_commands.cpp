@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "actions/handoff.h"
 #include "actions/open_session.h"
 #include "base/strings.h"
 #include "session/active.h"
@@ -122,6 +123,46 @@ term::Cmd createSessionCmd(StorePtr store, std::string root, config::Config conf
       return Failed(created.error());
     }
     return Reloaded(*store, std::make_shared<const session::SessionRecord>(*created));
+  };
+}
+
+term::Cmd loadSessionsCmd(StorePtr store) {
+  if (!store) {
+    return {};
+  }
+  return [store = std::move(store)]() -> term::Msg {
+    base::Result<std::vector<session::SessionRecord>> sessions = store->ListSessions();
+    if (!sessions) {
+      return term::App(SessionsLoadedMsg{{}, sessions.error()});
+    }
+    return term::App(SessionsLoadedMsg{*std::move(sessions), std::nullopt});
+  };
+}
+
+term::Cmd generateHandoffCmd(StorePtr store, std::string root, config::Config config) {
+  return [store = std::move(store), root = std::move(root),
+          config = std::move(config)]() -> term::Msg {
+    const auto failed = [](base::Error error) {
+      return term::App(HandoffGeneratedMsg{{}, std::move(error)});
+    };
+    base::Result<session::SessionRecord> active = session::FindActiveSession(store.get());
+    if (!active) {
+      // Two open sessions or an unreadable directory are reported as they are; only the
+      // ordinary case of no open session gets the plain sentence.
+      if (base::Is(active.error(), session::ErrNoActiveSession)) {
+        return failed(base::Error("No active session to generate handoff from"));
+      }
+      return failed(active.error());
+    }
+    base::Result<std::string> content = store->ReadSessionContent(active->ID);
+    if (!content) {
+      return failed(content.error());
+    }
+    base::Result<std::string> document = actions::GenerateHandoff(root, *active, *content, config);
+    if (!document) {
+      return failed(document.error());
+    }
+    return term::App(HandoffGeneratedMsg{*std::move(document), std::nullopt});
   };
 }
 
