@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "base/time.h"
+#include "frame_budget.h"
 #include "platform/dirs.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -35,7 +36,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kEvents = 10'000;
-constexpr double kFrameMs = 16.0;
 constexpr std::string_view kTitle = "Bench session";
 
 base::TimePoint At(std::string_view rfc3339) {
@@ -143,29 +143,6 @@ void BM_Resize(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Resize)->Unit(benchmark::kMillisecond);
-
-// Fails the run when a key press misses the frame budget.
-class FrameBudgetReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      if (name.rfind("BM_KeyPress", 0) != 0 || run.run_type != Run::RT_Iteration) {
-        continue;
-      }
-      const double ms = run.GetAdjustedRealTime();
-      if (ms >= kFrameMs) {
-        missed_ = true;
-        std::printf("  over budget: %s %.3f ms >= %.0f ms\n", name.c_str(), ms, kFrameMs);
-      }
-    }
-  }
-  bool missed() const { return missed_; }
-
- private:
-  bool missed_ = false;
-};
 
 // The memory of the real program: a repository with or without the session, the UI running in
 // a 120 x 40 pseudo-terminal until it shows what it should, then "q".
@@ -296,7 +273,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
-  FrameBudgetReporter reporter;
+  bench::FrameBudgetReporter reporter("BM_KeyPress");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   ReportMemory();
