@@ -50,7 +50,7 @@ TEST_F(GenerateHandoffTest, CombinesTheSessionItsChangesAndItsTodos) {
       GenerateHandoff(repo_.root(), record_, content_, config::Default());
   ASSERT_TRUE(document) << document.error().message();
   EXPECT_THAT(*document, testing::StartsWith("# Handoff: main — 2099-01-01T000000Z (Ada "
-                                             "Lovelace) [active]\n\n## Summary\n\nProgress: "
+                                             "Lovelace) [active]\n\n## Summary\nProgress: "
                                              "Found it.\n\n"));
   // Done items first; the other session's item on another branch is left out.
   EXPECT_THAT(*document, HasSubstr("**Completed**\n\n- [x] Read the parser\n\n**Open**\n\n- [ ] "
