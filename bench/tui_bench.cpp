@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "base/time.h"
+#include "frame_budget.h"
 #include "platform/dirs.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -35,7 +36,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kEvents = 10'000;
-constexpr double kFrameMs = 16.0;
 constexpr std::string_view kTitle = "Bench session";
 
 base::TimePoint At(std::string_view rfc3339) {
@@ -122,7 +122,7 @@ BENCHMARK_CAPTURE(BM_KeyPress, d_n, std::string("d"), std::string("n"))
 
 // One key press in the composer holding a 2,000-line text (a pasted log, say): typing a
 // character and taking it back, each followed by the View the runtime draws.
-void BM_ComposerKey(benchmark::State& state) {
+void BM_KeyPressInComposer(benchmark::State& state) {
   LoadedModel loaded(Events());
   tui::Model& model = loaded.model;
   model.Update(Key("/"));
@@ -141,7 +141,7 @@ void BM_ComposerKey(benchmark::State& state) {
     forward = !forward;
   }
 }
-BENCHMARK(BM_ComposerKey)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyPressInComposer)->Unit(benchmark::kMillisecond);
 
 // Not key presses, for scale: what happens when the session is (re)loaded or the window is
 // resized, both of which redraw every card.
@@ -166,30 +166,6 @@ void BM_Resize(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Resize)->Unit(benchmark::kMillisecond);
-
-// Fails the run when a key press misses the frame budget.
-class FrameBudgetReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const std::string name = run.benchmark_name();
-      const bool per_key = name.rfind("BM_KeyPress", 0) == 0 || name == "BM_ComposerKey";
-      if (!per_key || run.run_type != Run::RT_Iteration) {
-        continue;
-      }
-      const double ms = run.GetAdjustedRealTime();
-      if (ms >= kFrameMs) {
-        missed_ = true;
-        std::printf("  over budget: %s %.3f ms >= %.0f ms\n", name.c_str(), ms, kFrameMs);
-      }
-    }
-  }
-  bool missed() const { return missed_; }
-
- private:
-  bool missed_ = false;
-};
 
 // The memory of the real program: a repository with or without the session, the UI running in
 // a 120 x 40 pseudo-terminal until it shows what it should, then "q".
@@ -320,7 +296,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
-  FrameBudgetReporter reporter;
+  bench::FrameBudgetReporter reporter("BM_KeyPress");
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   ReportMemory();

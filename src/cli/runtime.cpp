@@ -1,11 +1,9 @@
 #include "cli/runtime.h"
 
-#include <algorithm>
-
+#include "actions/handoff.h"
 #include "git/git.h"
 #include "platform/dirs.h"
 #include "session/active.h"
-#include "todo/store.h"
 
 namespace cli {
 
@@ -55,24 +53,7 @@ base::Result<config::DisplayTimeFormatter> loadDisplayTimeFormatter(const Env& e
 base::Result<std::vector<todo::Item>> loadSessionTodos(std::string_view root,
                                                        std::string_view session_id,
                                                        std::string_view branch) {
-  base::Result<todo::Store> store = todo::NewStore(root);
-  if (!store) {
-    return store.error();
-  }
-  todo::Filter filter;
-  filter.Open = true;
-  filter.Done = true;
-  filter.SessionID = std::string(session_id);
-  filter.Branch = std::string(branch);
-  filter.AnySession = session_id.empty();
-  filter.AnyBranch = branch.empty();
-  base::Result<std::vector<todo::Item>> items = store->List(filter);
-  if (!items) {
-    return items.error();
-  }
-  std::stable_partition(items->begin(), items->end(),
-                        [](const todo::Item& item) { return item.IsDone(); });
-  return items;
+  return actions::loadHandoffTodos(root, session_id, branch);
 }
 
 std::string sessionTitle(const session::Store* store, std::string_view id) {

@@ -62,7 +62,7 @@ term::Cmd HideEvent(Screen_& screen, Host& host, const term::KeyMsg&) {
 
 term::Cmd ShowSessionList(Screen_&, Host& host, const term::KeyMsg&) {
   host.setView(ViewSessionList);
-  return {};
+  return loadSessionsCmd(host.shared().Store);
 }
 
 term::Cmd OpenSessionPrompt(Screen_&, Host& host, const term::KeyMsg&) {

@@ -34,9 +34,14 @@ class ActiveSessionScreen : public Screen {
 
   // The wheel moves the timeline one line, within its range; other mouse events do nothing.
   void Wheel(const term::MouseMsg& mouse);
-  // The scroll position is brought back within range at the next layout (the timeline was not
-  // shown for a while).
-  void restoreScroll() { clamp_pending_ = true; }
+  // Remembers the scroll position, before another screen (the handoff preview) takes over.
+  void saveScroll() { saved_offset_ = viewport_.Offset(); }
+  // Goes back to the position last saved, brought within range at the next layout (the
+  // timeline was not shown for a while).
+  void restoreScroll() {
+    viewport_.SetOffset(saved_offset_);
+    clamp_pending_ = true;
+  }
 
   // Moves the selection by step (+1 or -1) over the visible events, wrapping at both ends, and
   // scrolls the new card's first line into view.
@@ -94,6 +99,7 @@ class ActiveSessionScreen : public Screen {
   int header_lines_ = 0;
   int timeline_height_ = 0;
   bool clamp_pending_ = false;
+  int saved_offset_ = 0;
 };
 
 // The framed header (title, author, branch, start time, running duration); empty without a

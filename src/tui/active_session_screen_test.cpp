@@ -135,12 +135,6 @@ TEST_F(ActiveSessionScreenOnDisk, HidingAppendsAStructuredEditAndReloads) {
   EXPECT_THAT(ScreenLines(m.View()), testing::Contains("│ ││ one                             │"));
 }
 
-// Delivers what a command produces and every message that follows from it at once.
-void RunThrough(Model& m, const term::Cmd& cmd) {
-  for (std::optional<term::Msg> msg = RunNow(cmd); msg; msg = RunNow(m.Update(*msg))) {
-  }
-}
-
 TEST_F(ActiveSessionScreenOnDisk, EditCorrectsTheSelectedEventThroughTheComposer) {
   const std::string id = WriteSession("2025-03-14T090559Z", "2025-03-14T09:05:59Z", "go",
                                       {{"Note", "one"}, {"Blocker", "CI is red"}});

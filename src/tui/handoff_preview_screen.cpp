@@ -5,6 +5,7 @@
 
 #include "style/place.h"
 #include "tui/help_overlay.h"
+#include "tui/session_commands.h"
 
 namespace tui {
 
@@ -13,15 +14,16 @@ namespace {
 using Preview = HandoffPreviewScreen;
 
 // Back to the session the preview was made from, where the timeline was; without one, to the
-// session list.
+// session list, listed afresh.
 term::Cmd Leave(Host& host, bool clear_screen) {
+  const term::Cmd clear = clear_screen ? term::ClearScreen() : term::Cmd();
   if (host.shared().ActiveSession) {
     host.setView(ViewActiveSession);
     host.restoreActiveSessionScroll();
-  } else {
-    host.setView(ViewSessionList);
+    return clear;
   }
-  return clear_screen ? term::ClearScreen() : term::Cmd();
+  host.setView(ViewSessionList);
+  return term::Batch({clear, loadSessionsCmd(host.shared().Store)});
 }
 
 term::Cmd EscKey(Preview&, Host& host, const term::KeyMsg&) {

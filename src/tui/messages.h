@@ -98,4 +98,16 @@ struct CursorTickMsg {};
 // The notification timer: the notification line is cleared.
 struct ClearNotificationsMsg {};
 
+// Every session of the repository, latest first, for the session list; or the listing's error.
+struct SessionsLoadedMsg {
+  std::vector<session::SessionRecord> Sessions;
+  std::optional<base::Error> Error;
+};
+
+// A handoff document to preview, or the error that stopped its generation.
+struct HandoffGeneratedMsg {
+  std::string Content;
+  std::optional<base::Error> Error;
+};
+
 }  // namespace tui

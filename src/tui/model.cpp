@@ -75,6 +75,7 @@ Model NewModelWithConfig(const session::Store& store, std::string root, config::
   } else {
     shared.displayTime = config::DefaultDisplayTimeFormatter();
     shared.ErrorMessage = formatter.error().message();
+    model.sessionList().showError(formatter.error());
   }
   shared.Config = std::move(config);
   shared.profile = options.profile;
@@ -86,7 +87,8 @@ Model NewModelWithConfig(const session::Store& store, std::string root, config::
 }
 
 term::Cmd Model::Init() {
-  return term::Batch({loadActiveSessionCmd(shared_.Store), activeSessionRefreshTickCmd()});
+  return term::Batch({loadActiveSessionCmd(shared_.Store), loadSessionsCmd(shared_.Store),
+                      activeSessionRefreshTickCmd()});
 }
 
 Screen& Model::screen() const {
@@ -96,6 +98,14 @@ Screen& Model::screen() const {
 
 ActiveSessionScreen& Model::activeSession() const {
   return static_cast<ActiveSessionScreen&>(*screens_[ViewActiveSession]);
+}
+
+SessionListScreen& Model::sessionList() const {
+  return static_cast<SessionListScreen&>(*screens_[ViewSessionList]);
+}
+
+HandoffPreviewScreen& Model::handoffPreview() const {
+  return static_cast<HandoffPreviewScreen&>(*screens_[ViewHandoffPreview]);
 }
 
 void Model::setView(tui::View v) {

@@ -32,6 +32,8 @@
 namespace tui {
 
 class ActiveSessionScreen;
+class HandoffPreviewScreen;
+class SessionListScreen;
 
 // What the model needs from the outside beyond the store, root and configuration.
 struct ModelOptions {
@@ -52,7 +54,7 @@ class Model : public term::Model, private Host {
   Model& operator=(Model&&) noexcept;
   ~Model() override;
 
-  // Loads the active session and arms the one-second refresh.
+  // Loads the active session and the session list, and arms the one-second refresh.
   term::Cmd Init() override;
   // Applies one message; returns the command to run next, or none.
   term::Cmd Update(const term::Msg& msg) override;
@@ -66,6 +68,10 @@ class Model : public term::Model, private Host {
   void setView(tui::View v) override;
   // The active-session screen, shown or not.
   ActiveSessionScreen& activeSession() const;
+  // The session list screen, shown or not.
+  SessionListScreen& sessionList() const;
+  // The handoff preview screen, shown or not.
+  HandoffPreviewScreen& handoffPreview() const;
   // The open overlays, bottom to top.
   const OverlayStack& overlays() const { return overlays_; }
   // The key hint at the bottom of the current screen, cut to the width and styled.
@@ -120,6 +126,8 @@ class Model : public term::Model, private Host {
   void applyRefreshResult(const ActiveSessionRefreshResultMsg& result);
   term::Cmd handleNavigation(const NavigationMsg& navigation);
   term::Cmd handleCursorTick();
+  void applySessionsLoaded(const SessionsLoadedMsg& loaded);
+  term::Cmd applyHandoffGenerated(const HandoffGeneratedMsg& generated);
 
   Shared shared_;
   tui::View current_view_ = ViewSessionList;

@@ -72,6 +72,28 @@ inline std::optional<term::Msg> RunNow(const term::Cmd& cmd) {
   return std::nullopt;
 }
 
+// Delivers to m what cmd produces, as the runtime would but at once: a worker's result or a
+// message, every command of a batch or sequence in order, and everything that follows from each
+// delivery. Timers, quitting and clearing the screen are left out.
+inline void RunThrough(Model& m, const term::Cmd& cmd) {
+  if (!cmd) {
+    return;
+  }
+  if (const auto* group = std::get_if<term::Cmd::Group>(cmd.node())) {
+    for (const term::Cmd& part : group->cmds) {
+      RunThrough(m, part);
+    }
+    return;
+  }
+  std::optional<term::Msg> msg = RunNow(cmd);
+  if (!msg || std::holds_alternative<term::QuitMsg>(*msg) ||
+      std::holds_alternative<term::ClearScreenMsg>(*msg) ||
+      std::holds_alternative<term::PassthroughMsg>(*msg)) {
+    return;
+  }
+  RunThrough(m, m.Update(*msg));
+}
+
 // The screen's rows with trailing blanks removed.
 inline std::vector<std::string> ScreenLines(const std::string& screen) {
   std::vector<std::string> lines;

@@ -9,6 +9,7 @@
 #include "tui/model_fixture.h"
 #include "tui/open_prompt_overlay.h"
 #include "tui/palette_overlay.h"
+#include "tui/session_list_screen.h"
 
 namespace tui {
 namespace {
@@ -142,7 +143,7 @@ TEST(ModelRouting, OtherViewsGoBackToTheActiveSession) {
   EXPECT_EQ(m.CurrentView(), ViewActiveSession);
 
   // Leaving the preview finds the timeline where it was.
-  m.setView(ViewHandoffPreview);
+  m.Update(term::App(HandoffGeneratedMsg{"# Handoff", std::nullopt}));
   EXPECT_TRUE(IsClearScreen(m.Update(Key("q"))));
   EXPECT_EQ(m.CurrentView(), ViewActiveSession);
   EXPECT_EQ(m.activeSession().ScrollOffset(), 1);
@@ -364,6 +365,19 @@ class RefreshLoop : public ModelFixture {
  protected:
   // Delivers the next message, waiting for a worker's result when none is ready.
   void StepOrFail(term::Program& program) { ASSERT_TRUE(program.Step(std::chrono::seconds(10))); }
+
+  // Starts the program and delivers messages until both start-up loads, the shown session and
+  // the session list, have arrived (in either order), then whatever they made ready.
+  static void StartUp(term::Program& program, const Model& m) {
+    program.Start();
+    while (!m.sessionList().loaded() || m.CurrentView() != ViewActiveSession) {
+      if (!program.Step(std::chrono::seconds(10))) {
+        ADD_FAILURE() << "the start-up loads never arrived";
+        return;
+      }
+    }
+    program.DeliverReady();
+  }
 };
 
 TEST_F(RefreshLoop, ChecksOnceASecondAndRearmsOnlyAfterTheResult) {
@@ -371,9 +385,7 @@ TEST_F(RefreshLoop, ChecksOnceASecondAndRearmsOnlyAfterTheResult) {
                                       "Fix the login form", {{"Note", "one"}});
   Model m = MakeModel(80, 24);
   term::Program program(m, [this] { return steady_now_; });
-  program.Start();
-  StepOrFail(program);     // the start-up load
-  program.DeliverReady();  // and the screen clearing of its change of view
+  StartUp(program, m);
   ASSERT_NE(m.shared().ActiveSession, nullptr);
   EXPECT_EQ(m.shared().Events.size(), 2u);
   EXPECT_EQ(program.NextTimer(), steady_now_ + 1s);
@@ -404,9 +416,7 @@ TEST_F(RefreshLoop, ChecksOnceASecondAndRearmsOnlyAfterTheResult) {
 TEST_F(RefreshLoop, KeepsPollingWithoutASession) {
   Model m = MakeModel(80, 24);
   term::Program program(m, [this] { return steady_now_; });
-  program.Start();
-  StepOrFail(program);
-  program.DeliverReady();
+  StartUp(program, m);
   EXPECT_EQ(m.shared().ActiveSession, nullptr);
   EXPECT_EQ(m.CurrentView(), ViewActiveSession);
   for (int i = 0; i < 3; ++i) {

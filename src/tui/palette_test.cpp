@@ -15,6 +15,7 @@
 #include "testing/temp_dir.h"
 #include "todo/store.h"
 #include "tui/active_session_screen.h"
+#include "tui/handoff_preview_screen.h"
 #include "tui/model_fixture.h"
 #include "tui/palette_overlay.h"
 
@@ -57,13 +58,6 @@ std::vector<std::string> Visible(const Model& m) {
     names.emplace_back(command.Command);
   }
   return names;
-}
-
-// Delivers what a command produces at once (a message, or a worker's result) and everything
-// that follows from it, as far as it can be run here.
-void RunThrough(Model& m, const term::Cmd& cmd) {
-  for (std::optional<term::Msg> msg = RunNow(cmd); msg; msg = RunNow(m.Update(*msg))) {
-  }
 }
 
 TEST(Palette, FiltersTheCommandsAndMovesTheSelection) {
@@ -273,6 +267,15 @@ TEST_F(PaletteOnDisk, SlashCommandsWriteCloseAndReport) {
     EXPECT_EQ(m.shared().ErrorMessage, r.error) << r.input;
   }
 
+  // /handoff previews the shown session's handoff; "q" comes back.
+  SetMessages(m, "", "");
+  RunThrough(m, m.Update(term::App(CommandExecutedMsg{"/handoff"})));
+  EXPECT_EQ(m.shared().ErrorMessage, "");
+  EXPECT_EQ(m.CurrentView(), ViewHandoffPreview);
+  EXPECT_THAT(m.handoffPreview().Content(), HasSubstr("first line\nsecond line"));
+  m.Update(Key("q"));
+  EXPECT_EQ(m.CurrentView(), ViewActiveSession);
+
   // /close writes the Stop event, shows the no-session screen and detaches the open todos.
   auto todos = todo::NewStore(repo_.root());
   ASSERT_TRUE(todos.has_value());
@@ -319,8 +322,9 @@ TEST_F(PaletteOnDisk, SlashCommandsWriteCloseAndReport) {
   }
 
   EXPECT_TRUE(IsQuit(m.Update(term::App(CommandExecutedMsg{"/exit now"}))));
-  m.Update(term::App(CommandExecutedMsg{"/list"}));
+  RunThrough(m, m.Update(term::App(CommandExecutedMsg{"/list"})));
   EXPECT_EQ(m.CurrentView(), ViewSessionList);
+  EXPECT_THAT(style::Strip(m.View()), HasSubstr("closed"));
 }
 
 // A fake xclip on PATH keeping the clipboard in a file.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "actions/handoff.h"
 #include "actions/open_session.h"
 #include "base/strings.h"
 #include "session/active.h"
@@ -122,6 +123,72 @@ term::Cmd createSessionCmd(StorePtr store, std::string root, config::Config conf
       return Failed(created.error());
     }
     return Reloaded(*store, std::make_shared<const session::SessionRecord>(*created));
+  };
+}
+
+term::Cmd loadSessionsCmd(StorePtr store) {
+  if (!store) {
+    return {};
+  }
+  return [store = std::move(store)]() -> term::Msg {
+    base::Result<std::vector<session::SessionRecord>> sessions = store->ListSessions();
+    if (!sessions) {
+      return term::App(SessionsLoadedMsg{{}, sessions.error()});
+    }
+    return term::App(SessionsLoadedMsg{*std::move(sessions), std::nullopt});
+  };
+}
+
+namespace {
+
+// The handoff document of record, read afresh from the store.
+base::Result<std::string> GenerateFor(const session::Store& store, const std::string& root,
+                                      const config::Config& config,
+                                      const session::SessionRecord& record) {
+  base::Result<std::string> content = store.ReadSessionContent(record.ID);
+  if (!content) {
+    return content.error();
+  }
+  return actions::GenerateHandoff(root, record, *content, config);
+}
+
+}  // namespace
+
+term::Cmd generateHandoffCmd(StorePtr store, std::string root, config::Config config) {
+  return [store = std::move(store), root = std::move(root),
+          config = std::move(config)]() -> term::Msg {
+    const auto failed = [](base::Error error) {
+      return term::App(HandoffGeneratedMsg{{}, std::move(error)});
+    };
+    base::Result<session::SessionRecord> active = session::FindActiveSession(store.get());
+    if (!active) {
+      // Two open sessions or an unreadable directory are reported as they are; only the
+      // ordinary case of no open session gets the plain sentence.
+      if (base::Is(active.error(), session::ErrNoActiveSession)) {
+        return failed(base::Error("No active session to generate handoff from"));
+      }
+      return failed(active.error());
+    }
+    base::Result<std::string> document = GenerateFor(*store, root, config, *active);
+    if (!document) {
+      return failed(document.error());
+    }
+    return term::App(HandoffGeneratedMsg{*std::move(document), std::nullopt});
+  };
+}
+
+term::Cmd generateSessionHandoffCmd(StorePtr store, std::string root, config::Config config,
+                                    SessionPtr session) {
+  if (!store || !session) {
+    return {};
+  }
+  return [store = std::move(store), root = std::move(root), config = std::move(config),
+          session = std::move(session)]() -> term::Msg {
+    base::Result<std::string> document = GenerateFor(*store, root, config, *session);
+    if (!document) {
+      return Failed(document.error());
+    }
+    return term::App(HandoffGeneratedMsg{*std::move(document), std::nullopt});
   };
 }
 

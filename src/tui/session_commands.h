@@ -46,4 +46,18 @@ term::Cmd appendEventCmd(StorePtr store, SessionPtr session, std::string type, s
 term::Cmd createSessionCmd(StorePtr store, std::string root, config::Config config,
                            base::Clock wall, git::EnvLookup getenv, std::string message);
 
+// Command: every session of the repository, latest first, as SessionsLoadedMsg (with the
+// listing's error when it fails); none for a null store.
+term::Cmd loadSessionsCmd(StorePtr store);
+
+// Command: the handoff document of the repository's open session (not the one on show) as
+// HandoffGeneratedMsg; its Error is "No active session to generate handoff from" when no session
+// is open, else the first failure of finding the session, reading it and generating.
+term::Cmd generateHandoffCmd(StorePtr store, std::string root, config::Config config);
+
+// Command: the handoff document of session (the one on show) as HandoffGeneratedMsg;
+// CommandErrorMsg at the first failure of reading it and generating.
+term::Cmd generateSessionHandoffCmd(StorePtr store, std::string root, config::Config config,
+                                    SessionPtr session);
+
 }  // namespace tui

@@ -56,7 +56,7 @@ term::Cmd Model::handleCommand(std::string_view input) {
   }
   if (word == "/list") {
     setView(ViewSessionList);
-    return {};
+    return loadSessionsCmd(shared_.Store);
   }
   if (word == "/close") {
     if (!session) {
@@ -67,13 +67,14 @@ term::Cmd Model::handleCommand(std::string_view input) {
       shared_.ErrorMessage = "Session is already closed";
       return {};
     }
-    return closeSessionCmd(shared_);
+    return term::Sequence({closeSessionCmd(shared_), loadSessionsCmd(shared_.Store)});
   }
   if (word == "/handoff") {
     if (!session) {
       shared_.ErrorMessage = "No active session to generate handoff from";
+      return {};
     }
-    return {};
+    return generateSessionHandoffCmd(shared_.Store, shared_.Root, shared_.Config, session);
   }
   shared_.ErrorMessage = "Unknown command: " + std::string(word);
   return {};

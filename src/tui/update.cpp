@@ -2,9 +2,11 @@
 // routed in update_keys.cpp.
 
 #include "tui/active_session_screen.h"
+#include "tui/handoff_preview_screen.h"
 #include "tui/model.h"
 #include "tui/palette_overlay.h"
 #include "tui/session_commands.h"
+#include "tui/session_list_screen.h"
 
 namespace tui {
 
@@ -60,6 +62,10 @@ term::Cmd Model::Update(const term::Msg& msg) {
     shared_.HandoffMsg.clear();
   } else if (term::MsgAs<CursorTickMsg>(msg) != nullptr) {
     cmd = handleCursorTick();
+  } else if (const auto* sessions = term::MsgAs<SessionsLoadedMsg>(msg)) {
+    applySessionsLoaded(*sessions);
+  } else if (const auto* handoff = term::MsgAs<HandoffGeneratedMsg>(msg)) {
+    cmd = applyHandoffGenerated(*handoff);
   }
   overlays_.RemoveClosed();
   relayout();
@@ -108,6 +114,23 @@ term::Cmd Model::handleCursorTick() {
     }
   }
   return {};
+}
+
+void Model::applySessionsLoaded(const SessionsLoadedMsg& loaded) {
+  // The start messages are read here, on the loop, as the listing arrives.
+  sessionList().applySessionsLoaded(loaded, shared_.Store.get());
+}
+
+term::Cmd Model::applyHandoffGenerated(const HandoffGeneratedMsg& generated) {
+  if (generated.Error) {
+    // The screen and its scroll position stay as they are.
+    shared_.ErrorMessage = generated.Error->message();
+    return {};
+  }
+  activeSession().saveScroll();
+  handoffPreview().Show(generated.Content);
+  setView(ViewHandoffPreview);
+  return term::ClearScreen();
 }
 
 }  // namespace tui

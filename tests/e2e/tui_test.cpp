@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "session_fixture.h"
@@ -226,6 +228,68 @@ TEST_F(TuiTest, ThePaletteWritesNotesCorrectsThemAndClosesTheSession) {
   QuitAndExpectTerminalRestored(*pty);
   const RunResult after = Run({"status"});
   EXPECT_THAT(after.out + after.err, testing::HasSubstr("no active session"));
+}
+
+// The first screen row containing text; -1 when none does.
+int RowOf(const PtyScreen& pty, std::string_view text) {
+  const std::vector<std::string> rows = pty.screen().Rows();
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].find(text) != std::string::npos) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+// Session IDs are the opening time to the second: the next session opened after this returns
+// gets a later ID than every session opened before.
+void WaitForTheNextSecond() {
+  const std::time_t now = std::time(nullptr);
+  while (std::time(nullptr) == now) {
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+TEST_F(TuiTest, TheListShowsSessionsNewestFirstFiltersAndOpensOne) {
+  const std::string alpha = Open("Alpha task");
+  ASSERT_EQ(Run({"close"}).status, 0);
+  WaitForTheNextSecond();
+  const std::string beta = Open("Beta task");
+  ASSERT_EQ(Run({"close"}).status, 0);
+  WaitForTheNextSecond();
+  auto pty = Start(repo_.root());
+  ASSERT_NE(pty, nullptr);
+  ASSERT_TRUE(pty->WaitForText("No active session")) << pty->screen().Text();
+  // Opened while the UI runs: "l" lists the sessions afresh.
+  const std::string gamma = Open("Gamma task");
+  ASSERT_NE(gamma, beta);
+
+  pty->Send("l");
+  ASSERT_TRUE(pty->WaitFor([&] {
+    return pty->screen().Contains("Alpha task") && pty->screen().Contains("Beta task") &&
+           pty->screen().Contains("Gamma task");
+  })) << pty->screen().Text();
+  EXPECT_TRUE(pty->screen().Contains("TITLE"));
+  EXPECT_LT(RowOf(*pty, "Gamma task"), RowOf(*pty, "Beta task"));
+  EXPECT_LT(RowOf(*pty, "Beta task"), RowOf(*pty, "Alpha task"));
+  EXPECT_THAT(pty->screen().Row(RowOf(*pty, "Gamma task")), testing::HasSubstr("active"));
+  EXPECT_THAT(pty->screen().Row(RowOf(*pty, "Alpha task")), testing::HasSubstr("closed"));
+
+  pty->Send("/");
+  pty->Send("BETA");
+  ASSERT_TRUE(pty->WaitForText("Filter: BETA (1 matches)")) << pty->screen().Text();
+  ASSERT_TRUE(pty->WaitFor([&] {
+    return !pty->screen().Contains("Alpha task") && !pty->screen().Contains("Gamma task");
+  })) << pty->screen().Text();
+  pty->Send("\r");  // ends the filter, keeping its rows
+  ASSERT_TRUE(pty->WaitFor([&] { return !pty->screen().Contains("Filter:"); }))
+      << pty->screen().Text();
+  pty->Send("\r");  // opens the one row, closed as it is
+  ASSERT_TRUE(pty->WaitFor([&] {
+    return pty->screen().Contains("Beta task (" + beta + ")") &&
+           pty->screen().Contains("Session closed.");
+  })) << pty->screen().Text();
+  QuitAndExpectTerminalRestored(*pty);
 }
 
 TEST_F(TuiTest, StartupErrorsPrintBeforeTheScreenIsSwitched) {

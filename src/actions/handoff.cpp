@@ -1,0 +1,54 @@
+#include "actions/handoff.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "git/diff.h"
+#include "handoff/generator.h"
+#include "todo/store.h"
+
+namespace actions {
+
+base::Result<std::vector<todo::Item>> loadHandoffTodos(std::string_view root,
+                                                       std::string_view session_id,
+                                                       std::string_view branch) {
+  base::Result<todo::Store> store = todo::NewStore(root);
+  if (!store) {
+    return store.error();
+  }
+  todo::Filter filter;
+  filter.Open = true;
+  filter.Done = true;
+  filter.SessionID = std::string(session_id);
+  filter.Branch = std::string(branch);
+  filter.AnySession = session_id.empty();
+  filter.AnyBranch = branch.empty();
+  base::Result<std::vector<todo::Item>> items = store->List(filter);
+  if (!items) {
+    return items.error();
+  }
+  std::stable_partition(items->begin(), items->end(),
+                        [](const todo::Item& item) { return item.IsDone(); });
+  return items;
+}
+
+base::Result<std::string> GenerateHandoff(const std::string& root,
+                                          const session::SessionRecord& record,
+                                          std::string_view content, const config::Config& config,
+                                          bool omit_raw_diff) {
+  // The configuration allows any 64-bit count; git takes an int, and more context than that
+  // shows the same whole files.
+  const int context_lines = static_cast<int>(
+      std::min<int64_t>(config.Handoff.DiffContextLines, std::numeric_limits<int>::max()));
+  base::Result<std::string> diff = git::DiffSinceWithContext(record.Started, context_lines, root);
+  if (!diff) {
+    return diff.error();
+  }
+  base::Result<std::vector<todo::Item>> todos = loadHandoffTodos(root, record.ID, record.Branch);
+  if (!todos) {
+    return todos.error();
+  }
+  return handoff::GenerateWithOptions(content, *diff, omit_raw_diff, 0, *todos);
+}
+
+}  // namespace actions

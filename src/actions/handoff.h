@@ -1,0 +1,33 @@
+#pragma once
+
+// The handoff document of a session, as the handoff command and the terminal UI both make it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+#include "config/config.h"
+#include "session/session.h"
+#include "todo/todo.h"
+
+namespace actions {
+
+// The todos a handoff of the session lists: open and done items attributed to the session (or
+// to none; any session when session_id is empty) on its branch (or on none; any branch when
+// branch is empty), done items first, each group in list order. Fails with the todo store's
+// error unchanged.
+base::Result<std::vector<todo::Item>> loadHandoffTodos(std::string_view root,
+                                                       std::string_view session_id,
+                                                       std::string_view branch);
+
+// The handoff document of the session at root: content is its whole file with line feeds only;
+// the working-tree diff since record.Started with the configured context lines, and the
+// session's todos, go into the generator (raw diff blocks left out with omit_raw_diff). Fails
+// with the first error, unchanged, of the diff, the todos and the generator.
+base::Result<std::string> GenerateHandoff(const std::string& root,
+                                          const session::SessionRecord& record,
+                                          std::string_view content, const config::Config& config,
+                                          bool omit_raw_diff = false);
+
+}  // namespace actions
