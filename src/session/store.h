@@ -43,6 +43,14 @@ class Store {
   // sessions directory gives an empty list.
   base::Result<std::vector<SessionRecord>> ListSessions() const;
 
+  // ListSessions, with each session's start message (as ReadSessionStartMessage gives it) taken
+  // from the same read of its file, in the same order.
+  struct Listing {
+    std::vector<SessionRecord> sessions;
+    std::vector<std::string> start_messages;
+  };
+  base::Result<Listing> ListSessionsWithStartMessages() const;
+
   // The whole file with every "\r\n" replaced by "\n".
   base::Result<std::string> ReadSessionContent(std::string_view id) const;
 
@@ -56,6 +64,9 @@ class Store {
   base::Result<SessionFileMetadata> ReadSessionFileMetadata(std::string_view id) const;
 
  private:
+  // The listing, with start messages when with_start_messages is set.
+  base::Result<Listing> listSessions(bool with_start_messages) const;
+
   friend base::Result<Store> New(std::string_view root, base::Clock clock);
   Store(std::string root, base::Clock clock) : root_(std::move(root)), clock_(std::move(clock)) {}
 
@@ -82,6 +93,10 @@ base::Result<std::string> ExtractMarkdownBody(std::string_view content);
 
 // The first line of text that is not blank, trimmed; empty when there is none.
 std::string firstNonEmptyLine(std::string_view text);
+
+// The first non-blank line, trimmed, of the first "Start" event of a session body; empty
+// without one.
+std::string startMessageOf(std::string_view body);
 
 // The record of a session file's raw text: its decoded front matter, closed when the body holds
 // a "Stop" event heading. Fails with "parseSessionFile: ..." messages.

@@ -91,6 +91,30 @@ std::string firstNonEmptyLine(std::string_view text) {
   return {};
 }
 
+std::string startMessageOf(std::string_view body) {
+  std::string start_body;
+  bool in_start = false;
+  // Line by line without splitting the whole body first: the Start event opens the file, so a
+  // long session is left unread once its first event ends.
+  for (size_t pos = 0; pos <= body.size();) {
+    const size_t end = std::min(body.find('\n', pos), body.size());
+    const std::string_view line = body.substr(pos, end - pos);
+    pos = end + 1;
+    if (ParseEventHeading(line)) {
+      if (in_start) {
+        break;
+      }
+      in_start = IsHeadingOfType(line, "Start");
+      continue;
+    }
+    if (in_start) {
+      start_body.append(line);
+      start_body += '\n';
+    }
+  }
+  return firstNonEmptyLine(start_body);
+}
+
 base::Result<SessionRecord> parseSessionFile(std::string_view raw) {
   base::Result<SessionFileParts> parts = SplitFrontMatter(raw);
   if (!parts) {
@@ -133,6 +157,18 @@ base::Result<SessionRecord> Store::GetSession(std::string_view id) const {
 }
 
 base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
+  base::Result<Listing> listing = listSessions(false);
+  if (!listing) {
+    return listing.error();
+  }
+  return std::move(listing->sessions);
+}
+
+base::Result<Store::Listing> Store::ListSessionsWithStartMessages() const {
+  return listSessions(true);
+}
+
+base::Result<Store::Listing> Store::listSessions(bool with_start_messages) const {
   base::Result<std::string> dir = SessionsDir();
   if (!dir) {
     return base::Wrap(dir.error(), "ListSessions: resolve sessions directory");
@@ -142,15 +178,30 @@ base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
     return base::Wrap(names.error(), "ListSessions: read directory");
   }
   std::vector<SessionRecord> records;
+  std::vector<std::string> messages;
   records.reserve(names->size());
   for (const std::string& name : *names) {
     const std::string_view id = std::string_view(name).substr(0, name.size() - 3);
-    base::Result<SessionRecord> record = GetSession(id);
+    base::Result<std::string> raw = readSessionFile("GetSession", id);
+    base::Result<SessionRecord> record =
+        raw ? parseSessionFile(*raw) : base::Result<SessionRecord>(raw.error());
     if (!record) {
       return base::Error::WithCauses(
           fmt::format("ListSessions: read {}: {}", id, record.error().message()), {record.error()});
     }
     records.push_back(*std::move(record));
+    if (with_start_messages) {
+      // Read in place; only a file with carriage returns is copied to drop them. A body that
+      // cannot be found leaves the message empty, as a failed ReadSessionStartMessage would.
+      std::string normalized;
+      std::string_view text = *raw;
+      if (text.find('\r') != std::string_view::npos) {
+        normalized = base::ReplaceAll(text, "\r\n", "\n");
+        text = normalized;
+      }
+      base::Result<SessionFileParts> parts = SplitFrontMatter(text);
+      messages.push_back(parts ? startMessageOf(parts->body) : std::string());
+    }
   }
   // Sorting positions and moving each record once is far cheaper than letting the sort move
   // whole records about.
@@ -159,12 +210,15 @@ base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
   std::stable_sort(order.begin(), order.end(), [&records](size_t a, size_t b) {
     return records[a].Started > records[b].Started;
   });
-  std::vector<SessionRecord> sorted;
-  sorted.reserve(records.size());
+  Listing listing;
+  listing.sessions.reserve(records.size());
   for (const size_t i : order) {
-    sorted.push_back(std::move(records[i]));
+    listing.sessions.push_back(std::move(records[i]));
+    if (with_start_messages) {
+      listing.start_messages.push_back(std::move(messages[i]));
+    }
   }
-  return sorted;
+  return listing;
 }
 
 base::Result<std::string> Store::ReadSessionContent(std::string_view id) const {
@@ -195,28 +249,7 @@ base::Result<std::string> Store::ReadSessionStartMessage(std::string_view id) co
   if (!body) {
     return body.error();
   }
-  std::string start_body;
-  bool in_start = false;
-  // Line by line without splitting the whole body first: the Start event opens the file, so a
-  // long session is left unread once its first event ends.
-  const std::string_view text = *body;
-  for (size_t pos = 0; pos <= text.size();) {
-    const size_t end = std::min(text.find('\n', pos), text.size());
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (ParseEventHeading(line)) {
-      if (in_start) {
-        break;
-      }
-      in_start = IsHeadingOfType(line, "Start");
-      continue;
-    }
-    if (in_start) {
-      start_body.append(line);
-      start_body += '\n';
-    }
-  }
-  return firstNonEmptyLine(start_body);
+  return startMessageOf(*body);
 }
 
 }  // namespace session

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/strings.h"
 #include "platform/files.h"
 #include "session/store.h"
 #include "session/store_fixture.h"
@@ -144,6 +145,15 @@ TEST_F(SessionRead, StartMessageIsTheFirstNonBlankLineOfTheStartEvent) {
     base::Result<std::string> start = store_.ReadSessionStartMessage("s1");
     ASSERT_TRUE(start) << c.body;
     EXPECT_EQ(*start, c.start) << c.body;
+    // The listing reads the same message from its one read of the file, also from a body
+    // written with carriage returns.
+    for (const std::string& eol : {std::string("\n"), std::string("\r\n")}) {
+      dir_.WriteFile(".tavrin/sessions/s1.md",
+                     "---\nid: s1\n---\n" + base::ReplaceAll(c.body, "\n", eol));
+      base::Result<Store::Listing> listing = store_.ListSessionsWithStartMessages();
+      ASSERT_TRUE(listing) << listing.error().message();
+      EXPECT_EQ(listing->start_messages, std::vector<std::string>{c.start}) << c.body;
+    }
   }
 }
 

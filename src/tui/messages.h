@@ -102,6 +102,8 @@ struct ClearNotificationsMsg {};
 struct SessionsLoadedMsg {
   std::vector<session::SessionRecord> Sessions;
   std::optional<base::Error> Error;
+  // The start message of each session, in the same order, read with it (empty when unreadable).
+  std::vector<std::string> StartMessages;
 };
 
 // A handoff document to preview, or the error that stopped its generation.

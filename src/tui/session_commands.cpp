@@ -131,11 +131,13 @@ term::Cmd loadSessionsCmd(StorePtr store) {
     return {};
   }
   return [store = std::move(store)]() -> term::Msg {
-    base::Result<std::vector<session::SessionRecord>> sessions = store->ListSessions();
-    if (!sessions) {
-      return term::App(SessionsLoadedMsg{{}, sessions.error()});
+    // Each file is read once, for its record and its start message, off the update loop.
+    base::Result<session::Store::Listing> listing = store->ListSessionsWithStartMessages();
+    if (!listing) {
+      return term::App(SessionsLoadedMsg{{}, listing.error(), {}});
     }
-    return term::App(SessionsLoadedMsg{*std::move(sessions), std::nullopt});
+    return term::App(SessionsLoadedMsg{std::move(listing->sessions), std::nullopt,
+                                       std::move(listing->start_messages)});
   };
 }
 

@@ -79,8 +79,7 @@ void SessionListScreen::Resized(const Shared& shared) {
   clampScroll();
 }
 
-void SessionListScreen::applySessionsLoaded(const SessionsLoadedMsg& loaded,
-                                            const session::Store* store) {
+void SessionListScreen::applySessionsLoaded(const SessionsLoadedMsg& loaded) {
   if (loaded.Error) {
     err_ = loaded.Error;
     return;
@@ -94,19 +93,12 @@ void SessionListScreen::applySessionsLoaded(const SessionsLoadedMsg& loaded,
   rows_.SetCount(static_cast<int>(filtered_.size()));
   loaded_ = true;
   start_messages_.clear();
-  if (store != nullptr) {
-    loadStartMessages(*store);
+  for (size_t i = 0; i < sessions_.size(); ++i) {
+    start_messages_[sessions_[i].ID] =
+        i < loaded.StartMessages.size() ? loaded.StartMessages[i] : std::string();
   }
   clampCursor();
   clampScroll();
-}
-
-void SessionListScreen::loadStartMessages(const session::Store& store) {
-  start_messages_.clear();
-  for (const session::SessionRecord& record : sessions_) {
-    base::Result<std::string> message = store.ReadSessionStartMessage(record.ID);
-    start_messages_[record.ID] = message ? *std::move(message) : std::string();
-  }
 }
 
 void SessionListScreen::applyFilter() {

@@ -52,16 +52,12 @@ class SessionListScreen : public Screen {
 
   // Applies a listing. An error is kept and shown in place of the table until a listing
   // succeeds. A listing replaces the rows (every session: a filter typed before is applied
-  // again only when it is next edited), reads each session's start message from store (empty
-  // when unreadable; all empty without a store), keeps the cursor within the new rows and
-  // scrolls it into view.
-  void applySessionsLoaded(const SessionsLoadedMsg& loaded, const session::Store* store);
+  // again only when it is next edited) with the start messages read with them, keeps the cursor
+  // within the new rows and scrolls it into view.
+  void applySessionsLoaded(const SessionsLoadedMsg& loaded);
   // Shows error in place of the table until a listing succeeds.
   void showError(base::Error error) { err_ = std::move(error); }
 
-  // Reads every listed session's start message: its first non-blank line, empty when the file
-  // cannot be read.
-  void loadStartMessages(const session::Store& store);
   // The rows shown: every session while the filter is empty, else those whose ID starts with
   // the filter or whose start message contains it, ignoring case.
   void applyFilter();

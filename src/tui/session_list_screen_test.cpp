@@ -110,7 +110,8 @@ TEST_F(SessionList, ShowsLoadingThenTheTableNewestFirst) {
 TEST_F(SessionList, ShowsWhyThereIsNoTable) {
   Model m = Listed(80, 10);
   EXPECT_EQ(ScreenLines(m.View())[0], "No sessions found.");
-  m.Update(term::App(SessionsLoadedMsg{{}, base::Error("ListSessions: read directory: denied")}));
+  m.Update(
+      term::App(SessionsLoadedMsg{{}, base::Error("ListSessions: read directory: denied"), {}}));
   EXPECT_EQ(ScreenLines(m.View())[0], "ListSessions: read directory: denied");
   // Until a listing succeeds.
   WriteThree();
@@ -213,7 +214,8 @@ TEST_F(SessionList, CursorMovesWithinTheRowsAndScrollsThemIntoView) {
   EXPECT_THAT(lines[7], HasSubstr("Session 1 "));
 
   // The cursor survives a reload, kept within the rows.
-  m.Update(term::App(SessionsLoadedMsg{{list.sessions()[0], list.sessions()[1]}, std::nullopt}));
+  m.Update(
+      term::App(SessionsLoadedMsg{{list.sessions()[0], list.sessions()[1]}, std::nullopt, {}}));
   EXPECT_EQ(list.cursor(), 1);
   EXPECT_EQ(list.scrollOffset(), 0);
 }

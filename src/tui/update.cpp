@@ -117,8 +117,7 @@ term::Cmd Model::handleCursorTick() {
 }
 
 void Model::applySessionsLoaded(const SessionsLoadedMsg& loaded) {
-  // The start messages are read here, on the loop, as the listing arrives.
-  sessionList().applySessionsLoaded(loaded, shared_.Store.get());
+  sessionList().applySessionsLoaded(loaded);
 }
 
 term::Cmd Model::applyHandoffGenerated(const HandoffGeneratedMsg& generated) {
