@@ -117,7 +117,9 @@ base::Result<std::string> Store::readSessionFile(std::string_view op, std::strin
   base::Result<std::string> content = platform::ReadFileShared(*path);
   if (!content) {
     if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
-      return base::Error(fmt::format("{}: session file not found: {}", op, *path));
+      // The cause keeps the "no such file" code reachable for callers that name the session.
+      return base::Error::WithCauses(fmt::format("{}: session file not found: {}", op, *path),
+                                     {content.error()});
     }
     return base::Wrap(content.error(), fmt::format("{}: read file", op));
   }
@@ -132,19 +134,33 @@ base::Result<SessionRecord> Store::GetSession(std::string_view id) const {
   return parseSessionFile(*raw);
 }
 
-base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
+base::Result<std::vector<std::string>> Store::sessionIDs(std::string_view op) const {
   base::Result<std::string> dir = SessionsDir();
   if (!dir) {
-    return base::Wrap(dir.error(), "ListSessions: resolve sessions directory");
+    return base::Wrap(dir.error(), fmt::format("{}: resolve sessions directory", op));
   }
   base::Result<std::vector<std::string>> names = SessionFileNames(*dir);
   if (!names) {
-    return base::Wrap(names.error(), "ListSessions: read directory");
+    return base::Wrap(names.error(), fmt::format("{}: read directory", op));
+  }
+  for (std::string& name : *names) {
+    name.resize(name.size() - 3);
+  }
+  return names;
+}
+
+base::Result<std::vector<std::string>> Store::SessionIDs() const {
+  return sessionIDs("SessionIDs");
+}
+
+base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
+  base::Result<std::vector<std::string>> ids = sessionIDs("ListSessions");
+  if (!ids) {
+    return ids.error();
   }
   std::vector<SessionRecord> records;
-  records.reserve(names->size());
-  for (const std::string& name : *names) {
-    const std::string_view id = std::string_view(name).substr(0, name.size() - 3);
+  records.reserve(ids->size());
+  for (const std::string& id : *ids) {
     base::Result<SessionRecord> record = GetSession(id);
     if (!record) {
       return base::Error::WithCauses(
@@ -165,6 +181,23 @@ base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
     sorted.push_back(std::move(records[i]));
   }
   return sorted;
+}
+
+base::Result<SessionFile> Store::ReadSession(std::string_view id) const {
+  base::Result<std::string> raw = readSessionFile("ReadSession", id);
+  if (!raw) {
+    return raw.error();
+  }
+  const std::string content = base::ReplaceAll(*raw, "\r\n", "\n");
+  base::Result<SessionRecord> record = parseSessionFile(content);
+  if (!record) {
+    return record.error();
+  }
+  base::Result<std::string> body = ExtractMarkdownBody(content);
+  if (!body) {
+    return base::Wrap(body.error(), "ReadSession");
+  }
+  return SessionFile{*std::move(record), *std::move(body)};
 }
 
 base::Result<std::string> Store::ReadSessionContent(std::string_view id) const {
