@@ -43,11 +43,11 @@ base::Status PrintSessionConfirmation(Env& env, std::string_view action, std::st
 }
 
 base::Status RunEventCommand(const EventCommand& kind, const Invocation& invocation, Env& env) {
-  // The body comes first, so the editor opens even outside a repository and a missing
-  // repository is reported once the text exists.
   if (base::Status flags = checkMessageOrFile(invocation, kind.name); !flags) {
     return flags;
   }
+  // The body comes first, so the editor opens even outside a repository and a missing
+  // repository is reported once the text exists.
   base::Result<std::string> body =
       resolveBodyOrFile(env, invocation, invocation.args(), kind.body_kind, kind.name);
   if (!body) {
