@@ -1,19 +1,22 @@
 // Whole tavrin commands on real repositories against the floor measured in the same run: the git
 // process each of these commands must start (`git rev-parse --show-toplevel`, the repository
-// root), run directly. Every iteration runs the floor and then the command, so both see the same
-// machine load. The reported time is the command's wall time; the counters give the floor's wall
-// time, both processor times (user plus system of the process and its children) and the ratios.
-// After the runs the note targets are checked on processor time, which load from other work on
-// the machine disturbs far less: within 1.3x the floor with no stored sessions, and each stored
-// session adding at most 10 µs.
+// root), run directly; for search, which must read every session file, git and `cat` of them
+// all. Every iteration runs the floor and then the command, so both see the same machine load. The
+// reported time is the command's wall time; the counters give the floor's wall time, both processor
+// times (user plus system of the process and its children) and the ratios. After the runs the note
+// targets are checked on processor time, which load from other work on the machine disturbs far
+// less: within 1.3x the floor with no stored sessions, and each stored session adding at most 10
+// µs. Search is reported against its floor (target 1.3x).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "base/time.h"
 #include "platform/dirs.h"
@@ -28,6 +31,7 @@ using Seconds = std::chrono::duration<double>;
 
 constexpr double kNoteFloorRatio = 1.3;
 constexpr double kMicrosPerSession = 10.0;
+constexpr double kSearchFloorRatio = 1.3;
 
 void MustRun(const std::vector<std::string>& argv, const platform::ProcessOptions& options) {
   auto run = platform::RunCaptured(argv, options);
@@ -64,6 +68,15 @@ class Repo {
   Repo& operator=(const Repo&) = delete;
 
   const platform::ProcessOptions& options() const { return options_; }
+
+  // Every session file of the repository.
+  std::vector<std::string> SessionPaths() const {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(root_ + "/.tavrin/sessions")) {
+      paths.push_back(entry.path().string());
+    }
+    return paths;
+  }
 
   // Puts the active session back as the fixture wrote it, so notes added by earlier runs do not
   // make later ones read a longer file.
@@ -169,22 +182,33 @@ base::Result<Cost> TimedRun(const std::vector<std::string>& argv,
   return Cost{wall, ChildrenCPUSeconds() - cpu_before};
 }
 
+// The git process every command starts, the floor of all of them.
+const std::vector<std::string> kGitFloor = {"git", "rev-parse", "--show-toplevel"};
+
+// Runs the floor commands and then the command once per iteration; the floor's cost is the sum
+// of its commands'.
 void TimeAgainstFloor(benchmark::State& state, const Repo& repo,
-                      const std::vector<std::string>& args) {
+                      const std::vector<std::string>& args,
+                      const std::vector<std::vector<std::string>>& floor = {kGitFloor}) {
   std::vector<std::string> argv = {TAVRIN_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  const std::vector<std::string> floor = {"git", "rev-parse", "--show-toplevel"};
   Cost floor_total;
   Cost command_total;
   for (auto _ : state) {
-    base::Result<Cost> floor_cost = TimedRun(floor, repo.options());
+    for (const std::vector<std::string>& step : floor) {
+      base::Result<Cost> floor_cost = TimedRun(step, repo.options());
+      if (!floor_cost) {
+        state.SkipWithError(floor_cost.error().message().c_str());
+        return;
+      }
+      floor_total.wall += floor_cost->wall;
+      floor_total.cpu += floor_cost->cpu;
+    }
     base::Result<Cost> command_cost = TimedRun(argv, repo.options());
-    if (!floor_cost || !command_cost) {
-      state.SkipWithError((floor_cost ? command_cost : floor_cost).error().message().c_str());
+    if (!command_cost) {
+      state.SkipWithError(command_cost.error().message().c_str());
       return;
     }
-    floor_total.wall += floor_cost->wall;
-    floor_total.cpu += floor_cost->cpu;
     command_total.wall += command_cost->wall;
     command_total.cpu += command_cost->cpu;
     state.SetIterationTime(command_cost->wall);
@@ -220,13 +244,24 @@ void BM_List(benchmark::State& state) {
 }
 BENCHMARK(BM_List)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Search must read every session file; its floor is git and one small program reading them all.
+void BM_Search(benchmark::State& state) {
+  const Repo& repo = RepoWith(1000, 1000);
+  std::vector<std::string> read_all = {"cat"};
+  for (const std::string& path : repo.SessionPaths()) {
+    read_all.push_back(path);
+  }
+  TimeAgainstFloor(state, repo, {"search", "rate limit"}, {kGitFloor, read_all});
+}
+BENCHMARK(BM_Search)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_TodoList(benchmark::State& state) {
   TimeAgainstFloor(state, RepoWith(1000, 1000), {"todo", "list"});
 }
 BENCHMARK(BM_TodoList)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The console report, remembering each note run's figures for the targets.
-class NoteTargetReporter : public benchmark::ConsoleReporter {
+class CommandTargetReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -235,8 +270,13 @@ class NoteTargetReporter : public benchmark::ConsoleReporter {
       // With repetitions the median, reported after the single runs, is the figure kept.
       const bool single_or_median =
           run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
-      if (run.error_occurred || !single_or_median ||
-          !name.starts_with("BM_Note/closed_sessions:")) {
+      if (run.error_occurred || !single_or_median) {
+        continue;
+      }
+      if (name == "BM_Search/manual_time") {
+        search_ = {run.counters.at("ratio"), run.counters.at("cpu_ratio")};
+      }
+      if (!name.starts_with("BM_Note/closed_sessions:")) {
         continue;
       }
       const int sessions = std::stoi(name.substr(name.find(':') + 1));
@@ -245,8 +285,8 @@ class NoteTargetReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  // Prints the note figures against their targets, judged on processor time, which load on the
-  // machine disturbs less than wall time; false when one is missed.
+  // Prints the note and search figures against their targets, judged on processor time, which load
+  // on the machine disturbs less than wall time; false when one is missed.
   bool PrintTargets() const {
     bool met = true;
     if (auto zero = notes_.find(0); zero != notes_.end()) {
@@ -274,10 +314,23 @@ class NoteTargetReporter : public benchmark::ConsoleReporter {
           "%.0f)\n",
           it->first, next->first, cpu_slope, wall_slope, kMicrosPerSession);
     }
+    if (search_) {
+      met = met && search_->cpu <= kSearchFloorRatio;
+      std::printf(
+          "search, 1000 stored sessions: cpu %.2fx, wall %.2fx the floor of git and reading "
+          "every session file (target <= %.1fx)\n",
+          search_->cpu, search_->wall, kSearchFloorRatio);
+    }
     return met;
   }
 
  private:
+  // The search run's ratios to its floor.
+  struct SearchFigures {
+    double wall = 0;
+    double cpu = 0;
+  };
+  std::optional<SearchFigures> search_;
   // Microseconds per run.
   struct NoteFigures {
     double wall = 0;
@@ -295,12 +348,12 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
     return 1;
   }
-  NoteTargetReporter reporter;
+  CommandTargetReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   // Missing a target is reported, not an error: timings on a loaded machine are advice.
   if (!reporter.PrintTargets()) {
-    std::printf("note targets missed\n");
+    std::printf("command targets missed\n");
   }
   return 0;
 }

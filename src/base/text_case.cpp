@@ -2,35 +2,49 @@
 
 #include <utf8proc.h>
 
+#include <cstdint>
+
 namespace base {
 
-std::string ToLower(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+std::string ToLower(std::string_view text, std::vector<size_t>* offsets) {
+  std::string lower;
+  lower.reserve(text.size());
+  if (offsets != nullptr) {
+    offsets->clear();
+    offsets->reserve(text.size() + 1);
+  }
   size_t pos = 0;
   while (pos < text.size()) {
+    const size_t start = pos;
     const auto byte = static_cast<unsigned char>(text[pos]);
-    // ASCII, by far the most common, needs no decoding.
     if (byte < 0x80) {
-      out += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte);
+      // ASCII, nearly every byte of a journal, needs no table lookup.
+      lower += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
       ++pos;
-      continue;
+    } else {
+      int32_t code_point = 0;
+      const utf8proc_ssize_t length =
+          utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
+                           static_cast<utf8proc_ssize_t>(text.size() - pos), &code_point);
+      if (length <= 0) {
+        lower += text[pos];
+        ++pos;
+      } else {
+        utf8proc_uint8_t encoded[4];
+        const utf8proc_ssize_t written =
+            utf8proc_encode_char(utf8proc_tolower(code_point), encoded);
+        lower.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(written));
+        pos += static_cast<size_t>(length);
+      }
     }
-    utf8proc_int32_t cp = 0;
-    const utf8proc_ssize_t len =
-        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
-                         static_cast<utf8proc_ssize_t>(text.size() - pos), &cp);
-    if (len <= 0) {
-      out += text[pos];
-      ++pos;
-      continue;
+    if (offsets != nullptr) {
+      offsets->resize(lower.size(), start);
     }
-    utf8proc_uint8_t encoded[4];
-    const utf8proc_ssize_t written = utf8proc_encode_char(utf8proc_tolower(cp), encoded);
-    out.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(written));
-    pos += static_cast<size_t>(len);
   }
-  return out;
+  if (offsets != nullptr) {
+    offsets->push_back(text.size());
+  }
+  return lower;
 }
 
 }  // namespace base

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <istream>
+#include <iterator>
 #include <ostream>
 
 #include "base/strings.h"
@@ -52,6 +55,24 @@ class TempDirGuard {
  private:
   std::string path_;
 };
+
+// The whole of the file called name, relative to env.cwd, or of standard input for "-".
+base::Result<std::string> readTextFile(Env& env, const std::string& name) {
+  if (name == "-") {
+    std::string content((std::istreambuf_iterator<char>(env.in)), std::istreambuf_iterator<char>());
+    if (env.in.bad()) {
+      return base::Error("standard input failed");
+    }
+    return content;
+  }
+  // A relative name means the command's working directory, which tests set apart from the
+  // process's own.
+  std::filesystem::path path(name);
+  if (path.is_relative() && !env.cwd.empty()) {
+    path = std::filesystem::path(env.cwd) / path;
+  }
+  return platform::ReadFile(path.string());
+}
 
 }  // namespace
 
@@ -149,6 +170,41 @@ base::Result<std::string> resolveBody(Env& env, std::string_view flag_text,
     return editor.error();
   }
   return openEditor(env, *editor, body_kind, run);
+}
+
+base::Status checkMessageOrFile(const Invocation& invocation, std::string_view command) {
+  if (invocation.Changed("message") && invocation.Changed("file")) {
+    return base::Error(fmt::format("{}: --message and --file cannot be used together", command));
+  }
+  return {};
+}
+
+base::Result<std::optional<std::string>> readFileFlag(const Invocation& invocation, Env& env,
+                                                      std::string_view command) {
+  if (!invocation.Changed("file")) {
+    return std::optional<std::string>();
+  }
+  base::Result<std::string> content = readTextFile(env, invocation.String("file"));
+  if (!content) {
+    return base::Wrap(content.error(), fmt::format("{}: read --file", command));
+  }
+  return std::optional<std::string>(std::string(base::TrimSpace(*content)));
+}
+
+base::Result<std::string> resolveBodyOrFile(Env& env, const Invocation& invocation,
+                                            const std::vector<std::string>& words,
+                                            std::string_view body_kind, std::string_view command) {
+  base::Result<std::optional<std::string>> file = readFileFlag(invocation, env, command);
+  if (!file) {
+    return file.error();
+  }
+  if (!*file) {
+    return resolveBody(env, invocation.String("message"), words, body_kind);
+  }
+  if ((*file)->empty()) {
+    return base::Error(fmt::format("{} body is empty", body_kind));
+  }
+  return **file;
 }
 
 }  // namespace cli

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/result.h"
+#include "cli/command.h"
 #include "cli/env.h"
 
 namespace cli {
@@ -49,5 +51,21 @@ base::Result<BodyEditor> resolveBodyEditor(const Env& env);
 // %w", the runner's error, "read temp file: %w" or "<body_kind> body is empty".
 base::Result<std::string> openEditor(Env& env, const BodyEditor& editor, std::string_view body_kind,
                                      const EditorRunner& run = runEditorProcess);
+
+// Fails with "<command>: --message and --file cannot be used together" when both flags were given
+// on the command line, whatever their values.
+base::Status checkMessageOrFile(const Invocation& invocation, std::string_view command);
+
+// The trimmed text of the file that --file names, relative to env.cwd, or of standard input for
+// "-"; nullopt when the flag was not given. Fails with "<command>: read --file: %w".
+base::Result<std::optional<std::string>> readFileFlag(const Invocation& invocation, Env& env,
+                                                      std::string_view command);
+
+// The body of note, block and edit: the text of --file when given, which must not be blank
+// ("<body_kind> body is empty", as for an editor file left empty), else resolveBody with
+// --message and the words.
+base::Result<std::string> resolveBodyOrFile(Env& env, const Invocation& invocation,
+                                            const std::vector<std::string>& words,
+                                            std::string_view body_kind, std::string_view command);
 
 }  // namespace cli

@@ -96,6 +96,9 @@ base::Status RunEdit(const Invocation& invocation, Env& env) {
   if (!number) {
     return base::Error("event index must be a positive integer");
   }
+  if (base::Status flags = checkMessageOrFile(invocation, "edit"); !flags) {
+    return flags;
+  }
   base::Result<Repository> repo = OpenRepository(env);
   if (!repo) {
     return repo.error();
@@ -123,7 +126,7 @@ base::Status RunEdit(const Invocation& invocation, Env& env) {
   // resolveBody never yields blank text (an editor file left empty is its error), so the update
   // always carries the new text without which its correction would read back as nothing.
   base::Result<std::string> new_body =
-      resolveBody(env, invocation.String("message"), {words_text}, body_kind);
+      resolveBodyOrFile(env, invocation, {words_text}, body_kind, "edit");
   if (!new_body) {
     return new_body.error();
   }

@@ -8,12 +8,14 @@
 #include "base/strings.h"
 #include "cli/handlers.h"
 #include "cli/handoff_output.h"
+#include "cli/json_output.h"
 #include "cli/output.h"
 #include "cli/runtime.h"
 #include "git/diff.h"
 #include "handoff/generator.h"
 #include "platform/files.h"
 #include "session/active.h"
+#include "session/events.h"
 #include "session/store.h"
 #include "todo/store.h"
 
@@ -89,9 +91,25 @@ base::Result<HandoffSession> FindHandoffSession(const Repository& repo,
   return found;
 }
 
+// Refuses --stdout beside the flags that only mean something for a written file.
+base::Status checkHandoffFlags(const Invocation& invocation) {
+  if (!invocation.Bool("stdout")) {
+    return {};
+  }
+  for (const std::string_view flag : {"output", "json"}) {
+    if (invocation.Changed(flag)) {
+      return base::Error(fmt::format("handoff: --stdout and --{} cannot be used together", flag));
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 base::Status RunHandoff(const Invocation& invocation, Env& env) {
+  if (base::Status flags = checkHandoffFlags(invocation); !flags) {
+    return flags;
+  }
   base::Result<Repository> repo = OpenRepository(env);
   if (!repo) {
     return repo.error();
@@ -124,6 +142,9 @@ base::Status RunHandoff(const Invocation& invocation, Env& env) {
   if (!document) {
     return base::Wrap(document.error(), "handoff: generate");
   }
+  if (invocation.Bool("stdout")) {
+    return WriteOut(env, *document);
+  }
   base::Result<std::string> path =
       resolveHandoffOutputPath(repo->root, session->id, invocation.String("output"));
   if (!path) {
@@ -134,9 +155,16 @@ base::Status RunHandoff(const Invocation& invocation, Env& env) {
   }
   base::Result<std::string> home = HomeDir(env);
   const std::string shown = displayHandoffPath(*path, repo->root, home ? *home : std::string());
-  return WriteOut(env, renderCLIHandoffConfirmation(
-                           Palette(env.out_profile), shown, sessionTitle(&repo->store, session->id),
-                           session->id, session->record.Branch, session->record.Closed));
+  const std::string title = sessionTitle(&repo->store, session->id);
+  if (invocation.Bool("json")) {
+    base::Result<std::string> body = session::ExtractMarkdownBody(session->content);
+    const std::vector<session::SessionEvent> events =
+        session::ParseSessionEvents(body ? *body : std::string());
+    return WriteOut(env, renderHandoffJSON(*path, shown, session->record, title, events));
+  }
+  return WriteOut(env,
+                  renderCLIHandoffConfirmation(Palette(env.out_profile), shown, title, session->id,
+                                               session->record.Branch, session->record.Closed));
 }
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 
 #include "base/text_width.h"
 #include "cli/handlers.h"
+#include "cli/json_output.h"
 #include "cli/list.h"
 #include "cli/output.h"
 #include "cli/runtime.h"
@@ -24,32 +25,6 @@ std::string ToLowerASCII(std::string_view text) {
   return lower;
 }
 
-// The time of the last Stop event in file order; nullopt without one or when it has no time.
-std::optional<base::TimePoint> lastStopTime(const std::vector<session::SessionEvent>& events) {
-  const auto stop = std::find_if(events.rbegin(), events.rend(),
-                                 [](const auto& event) { return event.Type == "Stop"; });
-  if (stop == events.rend() || stop->Time == base::TimePoint{}) {
-    return std::nullopt;
-  }
-  return stop->Time;
-}
-
-// The session's title as sessionTitle gives it, from events already read: the first non-blank
-// line of its Start event, else the ID.
-std::string listSessionTitle(const std::optional<std::vector<session::SessionEvent>>& events,
-                             std::string_view id) {
-  if (events) {
-    const auto start = std::find_if(events->begin(), events->end(),
-                                    [](const auto& event) { return event.Type == "Start"; });
-    if (start != events->end()) {
-      if (std::string title = session::firstNonEmptyLine(start->Body); !title.empty()) {
-        return title;
-      }
-    }
-  }
-  return std::string(id);
-}
-
 }  // namespace
 
 std::vector<session::SessionRecord> filterListSessions(
@@ -68,6 +43,37 @@ std::vector<session::SessionRecord> filterListSessions(
   return kept;
 }
 
+std::string listSessionTitle(const std::optional<std::vector<session::SessionEvent>>& events,
+                             std::string_view id) {
+  if (events) {
+    const auto start = std::find_if(events->begin(), events->end(),
+                                    [](const auto& event) { return event.Type == "Start"; });
+    if (start != events->end()) {
+      if (std::string title = session::firstNonEmptyLine(start->Body); !title.empty()) {
+        return title;
+      }
+    }
+  }
+  return std::string(id);
+}
+
+std::vector<ListedSession> readListedSessions(const std::vector<session::SessionRecord>& records,
+                                              std::string_view root) {
+  std::vector<ListedSession> listed;
+  listed.reserve(records.size());
+  // One store, and one read of each session file for both its title and its stop time.
+  base::Result<session::Store> store = session::New(root);
+  for (const session::SessionRecord& record : records) {
+    ListedSession& session = listed.emplace_back(ListedSession{record, std::nullopt});
+    if (store) {
+      if (base::Result<std::string> body = store->ReadSessionBody(record.ID)) {
+        session.events = session::ParseSessionEvents(*body);
+      }
+    }
+  }
+  return listed;
+}
+
 std::string renderListTable(const Palette& palette,
                             const std::vector<session::SessionRecord>& records,
                             std::string_view root, base::TimePoint now,
@@ -78,25 +84,18 @@ std::string renderListTable(const Palette& palette,
     return output;
   }
   output += "\n";
-  // One store, and one read of each session file for both its title and its stop time; without
-  // the store titles fall back to the IDs and closed sessions show no duration.
-  base::Result<session::Store> store = session::New(root);
-  for (const session::SessionRecord& record : records) {
-    std::optional<std::vector<session::SessionEvent>> events;
-    if (store) {
-      if (base::Result<std::string> body = store->ReadSessionBody(record.ID)) {
-        events = session::ParseSessionEvents(*body);
-      }
-    }
+  // Without the store titles fall back to the IDs and closed sessions show no duration.
+  for (const ListedSession& session : readListedSessions(records, root)) {
+    const session::SessionRecord& record = session.record;
     output += "  ";
-    output += cliSessionRef(palette,
-                            truncateListField(listSessionTitle(events, record.ID), kListFieldCells),
-                            record.ID);
+    output += cliSessionRef(
+        palette, truncateListField(listSessionTitle(session.events, record.ID), kListFieldCells),
+        record.ID);
     output += "\n";
     writeCLIBranchField(output, palette, truncateListField(record.Branch, kListFieldCells),
                         record.Closed);
     writeCLIField(output, palette, "started", formatter.DateTime(record.Started));
-    writeCLIField(output, palette, "duration", computeListDuration(events, now, record));
+    writeCLIField(output, palette, "duration", computeListDuration(session.events, now, record));
     output += "\n";
   }
   while (output.ends_with('\n')) {
@@ -106,7 +105,7 @@ std::string renderListTable(const Palette& palette,
   return output;
 }
 
-std::string computeListDuration(const std::optional<std::vector<session::SessionEvent>>& events,
+std::string computeListDuration(std::optional<std::span<const session::SessionEvent>> events,
                                 base::TimePoint now, const session::SessionRecord& record) {
   if (!record.Closed) {
     return formatStatusDuration(now - record.Started);
@@ -114,7 +113,7 @@ std::string computeListDuration(const std::optional<std::vector<session::Session
   if (!events) {
     return "-";
   }
-  const std::optional<base::TimePoint> stopped = lastStopTime(*events);
+  const std::optional<base::TimePoint> stopped = session::LastStopTime(*events);
   if (!stopped || *stopped < record.Started) {
     return "-";
   }
@@ -144,6 +143,9 @@ base::Status RunList(const Invocation& invocation, Env& env) {
   base::Result<config::DisplayTimeFormatter> formatter = loadDisplayTimeFormatter(env);
   if (!formatter) {
     return formatter.error();
+  }
+  if (invocation.Bool("json")) {
+    return WriteOut(env, renderListJSON(readListedSessions(shown, repo->root)));
   }
   return WriteOut(
       env, renderListTable(Palette(env.out_profile), shown, repo->root, env.clock(), *formatter));

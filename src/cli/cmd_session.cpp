@@ -1,4 +1,5 @@
 // The commands that carry a session through its life: open, note, block and close.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "cli/runtime.h"
 #include "git/git.h"
 #include "session/session.h"
+#include "session/store.h"
 
 namespace cli {
 
@@ -23,14 +25,15 @@ constexpr std::string_view kOpenNeedsMessage =
 
 // What distinguishes note from block.
 struct EventCommand {
+  std::string_view name;
   std::string_view body_kind;
   std::string_view event_type;
   std::string_view action;
   bool is_blocker;
 };
 
-constexpr EventCommand kNote{"note", "Note", "Added note", false};
-constexpr EventCommand kBlock{"blocker", "Blocker", "Logged blocker", true};
+constexpr EventCommand kNote{"note", "note", "Note", "Added note", false};
+constexpr EventCommand kBlock{"block", "blocker", "Blocker", "Logged blocker", true};
 
 base::Status PrintSessionConfirmation(Env& env, std::string_view action, std::string_view body,
                                       bool is_blocker, std::string_view title, std::string_view id,
@@ -40,10 +43,13 @@ base::Status PrintSessionConfirmation(Env& env, std::string_view action, std::st
 }
 
 base::Status RunEventCommand(const EventCommand& kind, const Invocation& invocation, Env& env) {
+  if (base::Status flags = checkMessageOrFile(invocation, kind.name); !flags) {
+    return flags;
+  }
   // The body comes first, so the editor opens even outside a repository and a missing
   // repository is reported once the text exists.
   base::Result<std::string> body =
-      resolveBody(env, invocation.String("message"), invocation.args(), kind.body_kind);
+      resolveBodyOrFile(env, invocation, invocation.args(), kind.body_kind, kind.name);
   if (!body) {
     return body.error();
   }
@@ -66,7 +72,13 @@ base::Status RunEventCommand(const EventCommand& kind, const Invocation& invocat
 }  // namespace
 
 base::Status RunOpen(const Invocation& invocation, Env& env) {
-  const std::string message(base::TrimSpace(joinWords(invocation.args())));
+  base::Result<std::optional<std::string>> file = readFileFlag(invocation, env, "open");
+  if (!file) {
+    return file.error();
+  }
+  // Text from --file keeps its line breaks; the first line is the session's title.
+  const std::string message =
+      *file ? **file : std::string(base::TrimSpace(joinWords(invocation.args())));
   if (message.empty()) {
     return base::Error(std::string(kOpenNeedsMessage));
   }
@@ -80,7 +92,9 @@ base::Status RunOpen(const Invocation& invocation, Env& env) {
   if (!record) {
     return record.error();
   }
-  return PrintSessionConfirmation(env, "Opened session", "", false, message, record->ID,
+  // A message from a file may run over several lines; the session is named by its first.
+  const std::string title = *file ? session::firstNonEmptyLine(message) : message;
+  return PrintSessionConfirmation(env, "Opened session", "", false, title, record->ID,
                                   record->Branch, false);
 }
 

@@ -4,12 +4,15 @@
 
 #include <cctype>
 #include <istream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "base/strings.h"
+#include "cli/body_input.h"
 #include "cli/handlers.h"
+#include "cli/json_output.h"
 #include "cli/palette.h"
 #include "cli/runtime.h"
 #include "cli/todo_output.h"
@@ -125,11 +128,24 @@ base::Status RunTodoList(const Invocation& invocation, Env& env) {
     return items.error();
   }
   const std::vector<todo::Item> shown = todoDisplayOrder(std::move(*items));
+  if (invocation.Bool("json")) {
+    return WriteOut(env, renderTodoListJSON(shown));
+  }
   return WriteOut(env, renderTodoList(Palette(env.out_profile), shown, invocation.Bool("ids")));
 }
 
 base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
-  base::Result<std::string> text = resolveTodoText(invocation.String("message"), invocation.args());
+  if (base::Status flags = checkMessageOrFile(invocation, "todo add"); !flags) {
+    return flags;
+  }
+  base::Result<std::optional<std::string>> file = readFileFlag(invocation, env, "todo add");
+  if (!file) {
+    return file.error();
+  }
+  // Text from --file stands in for --message: blank, it is refused like a missing text.
+  base::Result<std::string> text =
+      *file ? resolveTodoText(**file, {})
+            : resolveTodoText(invocation.String("message"), invocation.args());
   if (!text) {
     return text.error();
   }

@@ -1,5 +1,7 @@
 #include "cli/command_tree.h"
 
+#include <fmt/format.h>
+
 #include "cli/handlers.h"
 #include "cli/help.h"
 #include "cli/output.h"
@@ -53,6 +55,16 @@ std::unique_ptr<Command> Leaf(std::string usage, std::string short_desc, ArgRule
   return command;
 }
 
+// --json on the commands that can print a JSON document instead of their text.
+FlagSpec JSONFlag(std::string description) {
+  return BoolFlag("json", 0, std::move(description));
+}
+
+// -F/--file on the commands that take a text: what names the text, as "the note".
+FlagSpec FileFlag(std::string_view what) {
+  return TextFlag("file", 'F', fmt::format("Read {} from a file (- reads standard input)", what));
+}
+
 // The flags shared by the todo commands that pick one todo by reference.
 std::vector<FlagSpec> TodoFilterFlags(std::vector<FlagSpec> extra = {}) {
   std::vector<FlagSpec> flags = {
@@ -88,9 +100,10 @@ std::unique_ptr<Command> NewConfigCommand() {
 std::unique_ptr<Command> NewTodoCommand() {
   auto todo = Leaf("todo", "Manage repo-wide todos.", ArgRule::kAny, RunOwnHelp);
   todo->Add(Leaf("list", "List repo-wide todos.", ArgRule::kNone, RunTodoList,
-                 TodoFilterFlags({BoolFlag("ids", 0, "Show internal todo IDs")})));
+                 TodoFilterFlags({BoolFlag("ids", 0, "Show internal todo IDs"),
+                                  JSONFlag("Print the todos as JSON")})));
   todo->Add(Leaf("add [text]", "Add a repo-wide todo.", ArgRule::kAny, RunTodoAdd,
-                 {TextFlag("message", 'm', "Todo text")}));
+                 {TextFlag("message", 'm', "Todo text"), FileFlag("the todo text")}));
   todo->Add(Leaf("edit <ref> [text]", "Edit an open todo.", ArgRule::kAny, RunTodoEdit,
                  TodoFilterFlags({TextFlag("message", 'm', "Updated todo text")})));
   todo->Add(Leaf("done <ref>", "Mark a todo done.", ArgRule::kAny, RunTodoDone, TodoFilterFlags()));
@@ -123,26 +136,40 @@ std::unique_ptr<Command> newRootCommand() {
            RunRoot, {BoolFlag("version", 'v', "Print the version and exit")});
   root->long_desc = kRootLong;
 
-  root->Add(Leaf("open <message>", "Open a new session.", ArgRule::kAny, RunOpen));
+  root->Add(Leaf("open <message>", "Open a new session.", ArgRule::kAny, RunOpen,
+                 {FileFlag("the message")}));
   root->Add(Leaf("note [message]", "Add a note to the active session.", ArgRule::kAny, RunNote,
-                 {TextFlag("message", 'm', "Note message to append")}));
+                 {TextFlag("message", 'm', "Note message to append"), FileFlag("the note")}));
   root->Add(Leaf("block [message]", "Log a blocker in the active session.", ArgRule::kAny, RunBlock,
-                 {TextFlag("message", 'm', "Blocker message to append")}));
+                 {TextFlag("message", 'm', "Blocker message to append"), FileFlag("the blocker")}));
   root->Add(Leaf("status", "Show active session status.", ArgRule::kNone, RunStatus,
-                 {IntFlag("number", 'n', 10, "Number of recent events to show (0 shows all)")}));
+                 {IntFlag("number", 'n', 10, "Number of recent events to show (0 shows all)"),
+                  JSONFlag("Print the status as JSON")}));
   root->Add(Leaf("close", "Close the active session.", ArgRule::kNone, RunClose));
   root->Add(Leaf("list", "List sessions.", ArgRule::kNone, RunList,
                  {BoolFlag("active", 0, "Show only active sessions"),
-                  TextFlag("branch", 0, "Filter sessions by branch name")}));
+                  TextFlag("branch", 0, "Filter sessions by branch name"),
+                  JSONFlag("Print the sessions as JSON")}));
   root->Add(Leaf("handoff [session-id]", "Generate a narrative handoff summary of a session.",
                  ArgRule::kAny, RunHandoff,
                  {TextFlag("output", 'o', "Write handoff to a file instead of stdout"),
-                  BoolFlag("no-diff", 0, "Exclude raw diff blocks from the handoff")}));
+                  BoolFlag("no-diff", 0, "Exclude raw diff blocks from the handoff"),
+                  BoolFlag("stdout", 0, "Print the handoff to standard output and write no file"),
+                  JSONFlag("Print the written file's path and the session as JSON")}));
+  root->Add(Leaf("show [session-id|last]", "Show any session, open or closed.", ArgRule::kAny,
+                 RunShow, {JSONFlag("Print the session as JSON")}));
+  root->Add(
+      Leaf("search <text>", "Search the notes, blockers and start messages of sessions.",
+           ArgRule::kAny, RunSearch,
+           {TextFlag("session", 0, "Search only the session with this ID"),
+            TextFlag("since", 0, "Only events since a date (YYYY-MM-DD, UTC) or RFC 3339 time"),
+            JSONFlag("Print the matches as JSON")}));
   root->Add(NewConfigCommand());
   root->Add(Leaf("edit <event-index> [message]",
                  "Edit an existing note or blocker in the active session.", ArgRule::kAny, RunEdit,
                  {TextFlag("message", 'm', "Edited body text"),
-                  BoolFlag("delete", 0, "Delete the event instead of editing it")}));
+                  BoolFlag("delete", 0, "Delete the event instead of editing it"),
+                  FileFlag("the edited body")}));
   root->Add(NewTodoCommand());
   root->Add(NewSkillCommand());
   root->Add(NewCompletionCommand());

@@ -56,7 +56,7 @@ TEST_F(Completion, ZshOffersDescribedCommandsAndFlags) {
             "prune:Prune completed todos.\n");
   EXPECT_EQ(Shell("zsh", ZshCompletion(*root_), stub + "words=(tavrin list -); CURRENT=3; _tavrin"),
             "--active:Show only active sessions\n--branch:Filter sessions by branch name\n"
-            "--help:help for list\n-h:help for list\n");
+            "--json:Print the sessions as JSON\n--help:help for list\n-h:help for list\n");
 }
 
 TEST_F(Completion, FishCompletesNestedCommandsWithDescriptions) {

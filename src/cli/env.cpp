@@ -37,8 +37,12 @@ base::Status WriteOut(Env& env, std::string_view text) {
   if (saved == 0) {
     return base::Error("write output: the output stream failed");
   }
-  return base::Error::FromCode(std::string("write output: ") + std::strerror(saved),
-                               std::error_code(saved, std::generic_category()));
+  base::Error failure = base::Error::FromCode(std::string("write output: ") + std::strerror(saved),
+                                              std::error_code(saved, std::generic_category()));
+  if (saved == EPIPE) {
+    return base::Error::WithPayload(failure.message(), OutputClosed{}, {failure});
+  }
+  return failure;
 }
 
 }  // namespace cli

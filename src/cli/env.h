@@ -43,7 +43,12 @@ struct Env {
 // current directory (empty if it cannot be read) and colour profiles detected per stream.
 Env NewProcessEnv();
 
-// Writes text to env.out and flushes it; the error "write output: <reason>" when the stream fails.
+// The payload of WriteOut's error when the reader of the output has gone away (a broken pipe, as
+// when the output is piped into head).
+struct OutputClosed {};
+
+// Writes text to env.out and flushes it; the error "write output: <reason>" when the stream fails,
+// carrying OutputClosed for a broken pipe.
 base::Status WriteOut(Env& env, std::string_view text);
 
 }  // namespace cli

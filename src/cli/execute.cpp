@@ -13,7 +13,16 @@ namespace cli {
 
 namespace {
 
+// What a shell reports for a process ended by SIGPIPE.
+constexpr int kBrokenPipeStatus = 128 + 13;
+
 int ReportFailure(Env& env, const base::Error& err) {
+  // The reader of the output stopped reading (`tavrin handoff --stdout | head`): end as quietly
+  // as a process killed by the broken pipe would, which is what happens whenever SIGPIPE is not
+  // ignored; running git with input ignores it for the rest of the process.
+  if (base::As<OutputClosed>(err) != nullptr) {
+    return kBrokenPipeStatus;
+  }
   env.err << renderCLIError(Palette(env.err_profile), err);
   env.err.flush();
   return 1;

@@ -13,6 +13,8 @@ base::Status RunOpen(const Invocation& invocation, Env& env);
 base::Status RunNote(const Invocation& invocation, Env& env);
 base::Status RunBlock(const Invocation& invocation, Env& env);
 base::Status RunStatus(const Invocation& invocation, Env& env);
+base::Status RunShow(const Invocation& invocation, Env& env);
+base::Status RunSearch(const Invocation& invocation, Env& env);
 base::Status RunClose(const Invocation& invocation, Env& env);
 base::Status RunList(const Invocation& invocation, Env& env);
 base::Status RunHandoff(const Invocation& invocation, Env& env);

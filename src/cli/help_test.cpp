@@ -34,6 +34,8 @@ const std::string kRootHelp =
     "  Other\n"
     "    config  Inspect tavrin configuration.\n"
     "    edit  Edit an existing note or blocker in the active session.\n"
+    "    search  Search the notes, blockers and start messages of sessions.\n"
+    "    show  Show any session, open or closed.\n"
     "\n"
     "Flags\n"
     "  -h, --help  help for tavrin\n"
@@ -79,6 +81,7 @@ TEST(Help, ShowsIntegerDefaultsButNotEmptyOrFalseOnes) {
             "\n"
             "Flags\n"
             "  -h, --help  help for status\n"
+            "  --json  Print the status as JSON\n"
             "  -n, --number  Number of recent events to show (0 shows all) (default 10)\n");
   EXPECT_EQ(RunCLI({"help", "list"}).out,
             "tavrin list\n"
@@ -89,7 +92,8 @@ TEST(Help, ShowsIntegerDefaultsButNotEmptyOrFalseOnes) {
             "Flags\n"
             "  --active  Show only active sessions\n"
             "  --branch  Filter sessions by branch name\n"
-            "  -h, --help  help for list\n");
+            "  -h, --help  help for list\n"
+            "  --json  Print the sessions as JSON\n");
 }
 
 TEST(Help, UsageLineNamesTheParentPath) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,22 @@ namespace cli {
 std::vector<session::SessionRecord> filterListSessions(
     const std::vector<session::SessionRecord>& records, bool active_only, std::string_view branch);
 
+// A session as the list shows it: its record, and its events when its file could be read.
+struct ListedSession {
+  session::SessionRecord record;
+  std::optional<std::vector<session::SessionEvent>> events;
+};
+
+// The records with their events, reading each session file under root once; a file that cannot
+// be read (or a root without a store) leaves that session's events unknown. Never fails.
+std::vector<ListedSession> readListedSessions(const std::vector<session::SessionRecord>& records,
+                                              std::string_view root);
+
+// The session's title as sessionTitle gives it, from its events when known: the first non-blank
+// line of its Start event, else the ID.
+std::string listSessionTitle(const std::optional<std::vector<session::SessionEvent>>& events,
+                             std::string_view id);
+
 // The output of `tavrin list`: "Sessions" and one block per record (title and ID, branch and
 // state, start time, duration) separated by empty lines, or the "No sessions found." line.
 // Reads the sessions under root for their titles and stop times; never fails.
@@ -30,7 +47,7 @@ std::string renderListTable(const Palette& palette,
 // How long the session ran: until now while it is open, until its last Stop event once closed;
 // "-" when a closed session's events are unknown (nullopt: its file could not be read), hold no
 // timed Stop event, or stop before it started.
-std::string computeListDuration(const std::optional<std::vector<session::SessionEvent>>& events,
+std::string computeListDuration(std::optional<std::span<const session::SessionEvent>> events,
                                 base::TimePoint now, const session::SessionRecord& record);
 
 // The text unchanged when it fits in width terminal cells, else cut with "…" to fit.

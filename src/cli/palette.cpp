@@ -30,6 +30,7 @@ Palette::Palette(style::ColorProfile profile)
       cliTodoDoneTextStyle(Plain("#848B9A"), profile),
       cliErrorTitleStyle(Bold("#FF3333"), profile),
       cliHintStyle(Plain("#888888"), profile),
-      cliWarningStyle(Bold("#FFFF00"), profile) {}
+      cliWarningStyle(Bold("#FFFF00"), profile),
+      cliMatchStyle(Bold("#FFFF00"), profile) {}
 
 }  // namespace cli

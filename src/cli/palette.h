@@ -42,6 +42,7 @@ struct Palette {
   Paint cliErrorTitleStyle;
   Paint cliHintStyle;
   Paint cliWarningStyle;
+  Paint cliMatchStyle;  // the text a search found, inside the line that holds it
 };
 
 }  // namespace cli

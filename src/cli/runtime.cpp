@@ -1,6 +1,12 @@
 #include "cli/runtime.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <system_error>
+
 #include "actions/handoff.h"
+#include "base/strings.h"
 #include "git/git.h"
 #include "platform/dirs.h"
 #include "session/active.h"
@@ -29,6 +35,15 @@ base::Result<ActiveSession> OpenActiveSession(const Env& env) {
     return active.error();
   }
   return ActiveSession{std::move(*repo), std::move(*active)};
+}
+
+base::Error namedSessionError(const base::Error& err, std::string_view id) {
+  if (!base::HasCode(err, std::errc::no_such_file_or_directory)) {
+    return err;
+  }
+  return base::Error::WithCauses(
+      fmt::format("no session {}. Run \"tavrin list\" to see the sessions.", base::Quote(id)),
+      {err});
 }
 
 base::Result<std::string> HomeDir(const Env& env) {

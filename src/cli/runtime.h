@@ -32,6 +32,11 @@ struct ActiveSession {
 };
 base::Result<ActiveSession> OpenActiveSession(const Env& env);
 
+// The error of reading a session the user named by its ID: for a missing file "no session %q.
+// Run \"tavrin list\" to see the sessions." with the store's error as its cause; any other
+// error unchanged.
+base::Error namedSessionError(const base::Error& err, std::string_view id);
+
 // The user's home directory: HOME from the command's environment, else the system's answer.
 base::Result<std::string> HomeDir(const Env& env);
 

@@ -17,9 +17,24 @@
 
 namespace cli {
 
-// The whole output of `tavrin status` for the active session: its header lines, the newest
-// limit editable events numbered as `edit` takes them (all of them when limit is 0), every
-// visible blocker, and the todos (done ones first). Never fails.
+// An event as the status listing numbers it: number is what `edit` takes, 0 for an event that
+// has none.
+struct NumberedEvent {
+  size_t number = 0;
+  const session::SessionEvent* event = nullptr;
+};
+
+// The newest limit editable events (all of them when limit is 0), newest first, numbered from 1
+// through the one numbering of editable events.
+std::vector<NumberedEvent> recentStatusEvents(std::span<const session::SessionEvent> events,
+                                              int64_t limit);
+
+// Every visible blocker in file order, whatever the limit, each with its number.
+std::vector<NumberedEvent> statusBlockers(std::span<const session::SessionEvent> events);
+
+// The whole output of `tavrin status` for a session: its header lines (the branch marked active
+// or closed, the duration until now or until the session stopped), the recentStatusEvents, the
+// statusBlockers, and the todos (done ones first). Never fails.
 std::string renderStatus(const Palette& palette, const session::SessionRecord& record,
                          std::span<const session::SessionEvent> events, int64_t limit,
                          base::TimePoint now, const config::DisplayTimeFormatter& formatter,

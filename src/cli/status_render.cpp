@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "base/strings.h"
+#include "cli/list.h"
 #include "cli/output.h"
 #include "cli/status.h"
 #include "session/numbering.h"
@@ -34,22 +35,17 @@ void writeStatusEvent(std::string& output, const Palette& palette, size_t number
   output += "\n";
 }
 
-// The newest limit editable events (all when limit is 0), newest first, numbered through the
-// shared numbering so that the numbers shown are the ones `edit` accepts.
+// The recent events, newest first, with the numbers `edit` accepts.
 void writeRecentStatusEvents(std::string& output, const Palette& palette,
                              std::span<const session::SessionEvent> events, int64_t limit,
                              const config::DisplayTimeFormatter& formatter) {
-  const session::EditableEvents editable(events);
-  std::span<const size_t> shown = editable.NewestFirst();
-  if (limit > 0 && shown.size() > static_cast<uint64_t>(limit)) {
-    shown = shown.first(static_cast<size_t>(limit));
-  }
+  const std::vector<NumberedEvent> shown = recentStatusEvents(events, limit);
   if (shown.empty()) {
     output += "  None\n";
     return;
   }
-  for (size_t k = 0; k < shown.size(); ++k) {
-    writeStatusEvent(output, palette, k + 1, events[shown[k]], formatter);
+  for (const NumberedEvent& numbered : shown) {
+    writeStatusEvent(output, palette, numbered.number, *numbered.event, formatter);
   }
 }
 
@@ -57,12 +53,13 @@ void writeRecentStatusEvents(std::string& output, const Palette& palette,
 void writeStatusBlockers(std::string& output, const Palette& palette,
                          std::span<const session::SessionEvent> events,
                          const config::DisplayTimeFormatter& formatter) {
-  bool any = false;
-  for (const session::SessionEvent& event : events) {
-    if (event.Type != "Blocker" || event.IsDeleted) {
-      continue;
-    }
-    any = true;
+  const std::vector<NumberedEvent> blockers = statusBlockers(events);
+  if (blockers.empty()) {
+    output += "  None\n";
+    return;
+  }
+  for (const NumberedEvent& numbered : blockers) {
+    const session::SessionEvent& event = *numbered.event;
     const std::string body = oneLineStatusBody(event.Body);
     const std::string text = HasTime(event.Time)
                                  ? fmt::format("• {}: {}", formatter.EventTime(event.Time), body)
@@ -70,9 +67,6 @@ void writeStatusBlockers(std::string& output, const Palette& palette,
     output += "  ";
     output += palette.cliBlockerStyle(text);
     output += "\n";
-  }
-  if (!any) {
-    output += "  None\n";
   }
 }
 
@@ -119,6 +113,32 @@ void writeStatusTodos(std::string& output, const Palette& palette,
 
 }  // namespace
 
+std::vector<NumberedEvent> recentStatusEvents(std::span<const session::SessionEvent> events,
+                                              int64_t limit) {
+  const session::EditableEvents editable(events);
+  std::span<const size_t> shown = editable.NewestFirst();
+  if (limit > 0 && shown.size() > static_cast<uint64_t>(limit)) {
+    shown = shown.first(static_cast<size_t>(limit));
+  }
+  std::vector<NumberedEvent> numbered;
+  numbered.reserve(shown.size());
+  for (size_t k = 0; k < shown.size(); ++k) {
+    numbered.push_back({k + 1, &events[shown[k]]});
+  }
+  return numbered;
+}
+
+std::vector<NumberedEvent> statusBlockers(std::span<const session::SessionEvent> events) {
+  const session::EditableEvents editable(events);
+  std::vector<NumberedEvent> blockers;
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i].Type == "Blocker" && !events[i].IsDeleted) {
+      blockers.push_back({editable.NumberOf(i), &events[i]});
+    }
+  }
+  return blockers;
+}
+
 std::string renderStatus(const Palette& palette, const session::SessionRecord& record,
                          std::span<const session::SessionEvent> events, int64_t limit,
                          base::TimePoint now, const config::DisplayTimeFormatter& formatter,
@@ -126,10 +146,11 @@ std::string renderStatus(const Palette& palette, const session::SessionRecord& r
   std::string output =
       cliSessionTitleWithID(palette, statusSessionTitle(events, record.ID), record.ID);
   output += "\n";
-  writeCLIBranchField(output, palette, record.Branch, false);
+  writeCLIBranchField(output, palette, record.Branch, record.Closed);
   writeCLIField(output, palette, "author", formatStatusAuthor(record.Author, record.Email));
   writeCLIField(output, palette, "started", formatter.DateTime(record.Started));
-  writeCLIField(output, palette, "duration", formatStatusDuration(now - record.Started));
+  // A closed session's duration ends at its Stop event, exactly as the session list shows it.
+  writeCLIField(output, palette, "duration", computeListDuration(events, now, record));
   output += "\n";
   output += palette.cliTitleStyle(limit == 0 ? std::string("Recent events (all)")
                                              : fmt::format("Recent events (last {})", limit));
@@ -168,15 +189,7 @@ std::string formatStatusDuration(std::chrono::nanoseconds duration) {
 
 std::string statusSessionTitle(std::span<const session::SessionEvent> events,
                                std::string_view session_id) {
-  for (const session::SessionEvent& event : events) {
-    if (event.Type != "Start") {
-      continue;
-    }
-    if (std::string line = session::firstNonEmptyLine(event.Body); !line.empty()) {
-      return line;
-    }
-  }
-  return std::string(session_id);
+  return session::TitleFromEvents(events, session_id);
 }
 
 std::string oneLineStatusBody(std::string_view text) {

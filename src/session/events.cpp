@@ -1,10 +1,12 @@
 #include "session/events.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "base/strings.h"
 #include "session/corrections.h"
 #include "session/heading.h"
+#include "session/store.h"
 
 namespace session {
 
@@ -47,6 +49,27 @@ std::vector<SessionEvent> parseSessionEvents(std::string_view body) {
   }
   finish();
   return applyEdits(std::move(events));
+}
+
+std::optional<base::TimePoint> LastStopTime(std::span<const SessionEvent> events) {
+  const auto stop = std::find_if(events.rbegin(), events.rend(),
+                                 [](const SessionEvent& event) { return event.Type == "Stop"; });
+  if (stop == events.rend() || stop->Time == base::TimePoint{}) {
+    return std::nullopt;
+  }
+  return stop->Time;
+}
+
+std::string TitleFromEvents(std::span<const SessionEvent> events, std::string_view session_id) {
+  for (const SessionEvent& event : events) {
+    if (event.Type != "Start") {
+      continue;
+    }
+    if (std::string line = firstNonEmptyLine(event.Body); !line.empty()) {
+      return line;
+    }
+  }
+  return std::string(session_id);
 }
 
 }  // namespace session

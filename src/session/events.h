@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +26,11 @@ std::vector<SessionEvent> ParseSessionEvents(std::string_view body);
 
 // ParseSessionEvents without the line-ending normalisation, for text that is already clean.
 std::vector<SessionEvent> parseSessionEvents(std::string_view body);
+
+// The time of the last "Stop" event in file order; nullopt without one or when it has no time.
+std::optional<base::TimePoint> LastStopTime(std::span<const SessionEvent> events);
+
+// The first non-blank line, trimmed, of the first "Start" event that has one; else session_id.
+std::string TitleFromEvents(std::span<const SessionEvent> events, std::string_view session_id);
 
 }  // namespace session

@@ -10,6 +10,13 @@
 
 namespace session {
 
+// A session read from one read of its file: its record and its body (the text after the front
+// matter, "\r\n" replaced by "\n").
+struct SessionFile {
+  SessionRecord record;
+  std::string body;
+};
+
 // The session files of one repository, under <root>/.tavrin/sessions/, one "<id>.md" each.
 // Keeps nothing between calls but its root and clock: every operation reads the files afresh,
 // so several processes may use one repository at once.
@@ -51,6 +58,13 @@ class Store {
   };
   base::Result<Listing> ListSessionsWithStartMessages() const;
 
+  // The session's record and body from a single read of its file; fails as GetSession does,
+  // a missing file with an error that carries std::errc::no_such_file_or_directory.
+  base::Result<SessionFile> ReadSession(std::string_view id) const;
+
+  // The IDs of every session file, in name order; a missing sessions directory gives none.
+  base::Result<std::vector<std::string>> SessionIDs() const;
+
   // The whole file with every "\r\n" replaced by "\n".
   base::Result<std::string> ReadSessionContent(std::string_view id) const;
 
@@ -71,6 +85,7 @@ class Store {
   Store(std::string root, base::Clock clock) : root_(std::move(root)), clock_(std::move(clock)) {}
 
   base::Result<std::string> sessionPath(std::string_view id) const;
+  base::Result<std::vector<std::string>> sessionIDs(std::string_view op) const;
   base::Status appendEvent(std::string_view op, std::string_view id, std::string_view type,
                            std::string_view body) const;
   base::Result<std::string> readSessionFile(std::string_view op, std::string_view id) const;

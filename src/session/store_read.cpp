@@ -141,7 +141,9 @@ base::Result<std::string> Store::readSessionFile(std::string_view op, std::strin
   base::Result<std::string> content = platform::ReadFileShared(*path);
   if (!content) {
     if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
-      return base::Error(fmt::format("{}: session file not found: {}", op, *path));
+      // The cause keeps the "no such file" code reachable for callers that name the session.
+      return base::Error::WithCauses(fmt::format("{}: session file not found: {}", op, *path),
+                                     {content.error()});
     }
     return base::Wrap(content.error(), fmt::format("{}: read file", op));
   }
@@ -154,6 +156,25 @@ base::Result<SessionRecord> Store::GetSession(std::string_view id) const {
     return raw.error();
   }
   return parseSessionFile(*raw);
+}
+
+base::Result<std::vector<std::string>> Store::sessionIDs(std::string_view op) const {
+  base::Result<std::string> dir = SessionsDir();
+  if (!dir) {
+    return base::Wrap(dir.error(), fmt::format("{}: resolve sessions directory", op));
+  }
+  base::Result<std::vector<std::string>> names = SessionFileNames(*dir);
+  if (!names) {
+    return base::Wrap(names.error(), fmt::format("{}: read directory", op));
+  }
+  for (std::string& name : *names) {
+    name.resize(name.size() - 3);
+  }
+  return names;
+}
+
+base::Result<std::vector<std::string>> Store::SessionIDs() const {
+  return sessionIDs("SessionIDs");
 }
 
 base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
@@ -169,19 +190,14 @@ base::Result<Store::Listing> Store::ListSessionsWithStartMessages() const {
 }
 
 base::Result<Store::Listing> Store::listSessions(bool with_start_messages) const {
-  base::Result<std::string> dir = SessionsDir();
-  if (!dir) {
-    return base::Wrap(dir.error(), "ListSessions: resolve sessions directory");
-  }
-  base::Result<std::vector<std::string>> names = SessionFileNames(*dir);
-  if (!names) {
-    return base::Wrap(names.error(), "ListSessions: read directory");
+  base::Result<std::vector<std::string>> ids = sessionIDs("ListSessions");
+  if (!ids) {
+    return ids.error();
   }
   std::vector<SessionRecord> records;
   std::vector<std::string> messages;
-  records.reserve(names->size());
-  for (const std::string& name : *names) {
-    const std::string_view id = std::string_view(name).substr(0, name.size() - 3);
+  records.reserve(ids->size());
+  for (const std::string& id : *ids) {
     base::Result<std::string> raw = readSessionFile("GetSession", id);
     base::Result<SessionRecord> record =
         raw ? parseSessionFile(*raw) : base::Result<SessionRecord>(raw.error());
@@ -219,6 +235,23 @@ base::Result<Store::Listing> Store::listSessions(bool with_start_messages) const
     }
   }
   return listing;
+}
+
+base::Result<SessionFile> Store::ReadSession(std::string_view id) const {
+  base::Result<std::string> raw = readSessionFile("ReadSession", id);
+  if (!raw) {
+    return raw.error();
+  }
+  const std::string content = base::ReplaceAll(*raw, "\r\n", "\n");
+  base::Result<SessionRecord> record = parseSessionFile(content);
+  if (!record) {
+    return record.error();
+  }
+  base::Result<std::string> body = ExtractMarkdownBody(content);
+  if (!body) {
+    return base::Wrap(body.error(), "ReadSession");
+  }
+  return SessionFile{*std::move(record), *std::move(body)};
 }
 
 base::Result<std::string> Store::ReadSessionContent(std::string_view id) const {

@@ -63,6 +63,10 @@ TEST(SkillDocument, CarriesTheLifecycleCommandsAndRules) {
            "Never run `tavrin todo prune`",
            "Never write",
            "Never commit or stage",
+           "tavrin show last",
+           "tavrin status --json",
+           "tavrin search",
+           "tavrin note -F - <<'EOF'",
        }) {
     EXPECT_NE(doc.find(needle), std::string_view::npos) << needle;
   }

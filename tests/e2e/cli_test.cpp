@@ -91,6 +91,8 @@ const char kRootHelp[] =
     "  Other\n"
     "    config  Inspect tavrin configuration.\n"
     "    edit  Edit an existing note or blocker in the active session.\n"
+    "    search  Search the notes, blockers and start messages of sessions.\n"
+    "    show  Show any session, open or closed.\n"
     "\n"
     "Flags\n"
     "  -h, --help  help for tavrin\n"
@@ -122,6 +124,7 @@ const char kStatusHelp[] =
     "\n"
     "Flags\n"
     "  -h, --help  help for status\n"
+    "  --json  Print the status as JSON\n"
     "  -n, --number  Number of recent events to show (0 shows all) (default 10)\n";
 
 TEST(CommandLine, HelpPagesLineForLine) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/dirs.h"
 #include "platform/process.h"
 
@@ -32,6 +34,25 @@ RunResult Tavrin::Run(const std::vector<std::string>& args, const std::string& d
 RunResult Tavrin::RunWithInput(const std::vector<std::string>& args, const std::string& dir,
                                const std::string& input) const {
   return RunProcess(args, dir, input);
+}
+
+RunResult Tavrin::RunShell(const std::string& command_line, const std::string& dir) const {
+  platform::ProcessOptions options;
+  options.inherit_env = false;
+  options.extra_env = env_;
+  const std::string binary_dir = std::filesystem::path(TAVRIN_BINARY).parent_path().string();
+  for (std::string& entry : options.extra_env) {
+    if (entry.starts_with("PATH=")) {
+      entry.insert(5, binary_dir + ":");
+    }
+  }
+  options.cwd = dir;
+  auto run = platform::RunCaptured({"/bin/sh", "-c", command_line}, options);
+  if (!run) {
+    ADD_FAILURE() << run.error().message();
+    return {};
+  }
+  return {run->out, run->err, run->exit_code};
 }
 
 RunResult Tavrin::RunProcess(const std::vector<std::string>& args, const std::string& dir,

@@ -27,6 +27,9 @@ class Tavrin {
   RunResult RunWithInput(const std::vector<std::string>& args, const std::string& dir,
                          const std::string& input) const;
 
+  // Runs a shell command line in dir with `tavrin` on PATH naming the built binary, for pipes.
+  RunResult RunShell(const std::string& command_line, const std::string& dir) const;
+
   // Sets (or replaces) one environment entry, "NAME=value", for the following runs.
   void SetEnv(const std::string& entry);
   const std::string& home() const { return home_.path(); }
