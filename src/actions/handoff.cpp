@@ -35,7 +35,7 @@ base::Result<std::vector<todo::Item>> loadHandoffTodos(std::string_view root,
 base::Result<std::string> GenerateHandoff(const std::string& root,
                                           const session::SessionRecord& record,
                                           std::string_view content, const config::Config& config,
-                                          bool omit_raw_diff) {
+                                          const HandoffOptions& options) {
   // The configuration allows any 64-bit count; git takes an int, and more context than that
   // shows the same whole files.
   const int context_lines = static_cast<int>(
@@ -48,7 +48,12 @@ base::Result<std::string> GenerateHandoff(const std::string& root,
   if (!todos) {
     return todos.error();
   }
-  return handoff::GenerateWithOptions(content, *diff, omit_raw_diff, 0, *todos);
+  base::Result<std::string> document =
+      handoff::GenerateWithOptions(content, *diff, options.omit_raw_diff, 0, *todos);
+  if (!document && !options.generator_op.empty()) {
+    return base::Wrap(document.error(), options.generator_op);
+  }
+  return document;
 }
 
 }  // namespace actions

@@ -21,13 +21,22 @@ base::Result<std::vector<todo::Item>> loadHandoffTodos(std::string_view root,
                                                        std::string_view session_id,
                                                        std::string_view branch);
 
+// How a handoff is generated beyond the session and the configuration.
+struct HandoffOptions {
+  // Leave the raw diff blocks out.
+  bool omit_raw_diff = false;
+  // When not empty, the generator's own failure is wrapped with this operation name (the
+  // command line reports "handoff: generate: ..."); the diff's and the todos' never are.
+  std::string_view generator_op;
+};
+
 // The handoff document of the session at root: content is its whole file with line feeds only;
 // the working-tree diff since record.Started with the configured context lines, and the
-// session's todos, go into the generator (raw diff blocks left out with omit_raw_diff). Fails
-// with the first error, unchanged, of the diff, the todos and the generator.
+// session's todos, go into the generator. Fails with the first error of the diff, the todos and
+// the generator, unchanged but for options.generator_op.
 base::Result<std::string> GenerateHandoff(const std::string& root,
                                           const session::SessionRecord& record,
                                           std::string_view content, const config::Config& config,
-                                          bool omit_raw_diff = false);
+                                          const HandoffOptions& options = {});
 
 }  // namespace actions

@@ -59,7 +59,8 @@ TEST_F(GenerateHandoffTest, CombinesTheSessionItsChangesAndItsTodos) {
   EXPECT_THAT(*document, HasSubstr("+two"));
 
   base::Result<std::string> without_diffs =
-      GenerateHandoff(repo_.root(), record_, content_, config::Default(), true);
+      GenerateHandoff(repo_.root(), record_, content_, config::Default(),
+                      {.omit_raw_diff = true, .generator_op = {}});
   ASSERT_TRUE(without_diffs) << without_diffs.error().message();
   EXPECT_THAT(*without_diffs, testing::Not(HasSubstr("+two")));
 }

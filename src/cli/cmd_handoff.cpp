@@ -2,22 +2,19 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 
+#include "actions/handoff.h"
 #include "base/strings.h"
 #include "cli/handlers.h"
 #include "cli/handoff_output.h"
 #include "cli/json_output.h"
 #include "cli/output.h"
 #include "cli/runtime.h"
-#include "git/diff.h"
-#include "handoff/generator.h"
 #include "platform/files.h"
 #include "session/active.h"
 #include "session/events.h"
 #include "session/store.h"
-#include "todo/store.h"
 
 namespace cli {
 
@@ -125,22 +122,11 @@ base::Status RunHandoff(const Invocation& invocation, Env& env) {
   if (!config) {
     return config.error();
   }
-  const int context_lines = static_cast<int>(
-      std::min<int64_t>(config->Handoff.DiffContextLines, std::numeric_limits<int>::max()));
-  base::Result<std::string> diff =
-      git::DiffSinceWithContext(session->record.Started, context_lines, repo->root);
-  if (!diff) {
-    return diff.error();
-  }
-  base::Result<std::vector<todo::Item>> todos =
-      loadSessionTodos(repo->root, session->record.ID, session->record.Branch);
-  if (!todos) {
-    return todos.error();
-  }
-  base::Result<std::string> document =
-      handoff::GenerateWithOptions(session->content, *diff, invocation.Bool("no-diff"), 0, *todos);
+  base::Result<std::string> document = actions::GenerateHandoff(
+      repo->root, session->record, session->content, *config,
+      {.omit_raw_diff = invocation.Bool("no-diff"), .generator_op = "handoff: generate"});
   if (!document) {
-    return base::Wrap(document.error(), "handoff: generate");
+    return document.error();
   }
   if (invocation.Bool("stdout")) {
     return WriteOut(env, *document);
