@@ -12,6 +12,7 @@
 #include "base/error.h"
 #include "session/events.h"
 #include "session/session.h"
+#include "todo/todo.h"
 
 namespace tui {
 
@@ -84,6 +85,24 @@ struct CommandErrorMsg {
 
 // The handoff preview's copy to the clipboard finished.
 struct HandoffCopiedMsg {
+  std::optional<base::Error> Error;
+};
+
+// The todo list as the store lists it, after a load or a change: the overlay selects the item
+// with SelectedID when it is there, else the index Selection, and shows Message as a
+// notification. With Error set nothing else counts.
+struct TodoLoadedMsg {
+  std::vector<todo::Item> Items;
+  std::optional<base::Error> Error;
+  int Selection = -1;
+  std::string SelectedID;
+  std::string Message;
+};
+
+// What "/todo prune" would remove: every item and the number of done ones, or the error.
+struct TodoPrunePromptMsg {
+  std::vector<todo::Item> Items;
+  int CompletedCount = 0;
   std::optional<base::Error> Error;
 };
 

@@ -94,6 +94,9 @@ class Model : public term::Model, private Host {
   // Carries out a slash command typed or chosen in the palette: the command to run, or none
   // (with the reason in ErrorMessage when the command cannot run).
   term::Cmd handleCommand(std::string_view input);
+  // Carries out "/todo" with the text after it: opens the todo overlay, or changes the list it
+  // shows by row number.
+  term::Cmd handleTodoCommand(std::string_view arguments);
 
   // Command: re-reads the shown session and delivers ActiveSessionLoadedMsg (CommandErrorMsg
   // when the read fails).
@@ -128,6 +131,10 @@ class Model : public term::Model, private Host {
   term::Cmd handleCursorTick();
   void applySessionsLoaded(const SessionsLoadedMsg& loaded);
   term::Cmd applyHandoffGenerated(const HandoffGeneratedMsg& generated);
+  // Every todo listing the UI receives passes through here, so whatever else shows todos can be
+  // kept in step with the overlay's list.
+  term::Cmd applyTodoLoaded(const TodoLoadedMsg& loaded);
+  term::Cmd applyTodoPrunePrompt(const TodoPrunePromptMsg& prompt);
 
   Shared shared_;
   tui::View current_view_ = ViewSessionList;
@@ -136,6 +143,8 @@ class Model : public term::Model, private Host {
   OverlayStack overlays_;
   Frame frame_;
   std::string bottom_;
+  // The todo overlay's selected row while it is closed, shared with the open overlay.
+  std::shared_ptr<int> todoSelection_ = std::make_shared<int>(-1);
   // A blink timer is on its way; opening another input then needs no second one.
   bool cursorTickPending = false;
 };

@@ -66,6 +66,8 @@ class Overlay {
   virtual void Layout(const Frame& /*frame*/) {}
   // One tick of the cursor blink: toggles the overlay's text cursor; false when it has none.
   virtual bool Blink() { return false; }
+  // The terminal changed size.
+  virtual void Resized(const Shared& /*shared*/) {}
   // A new session was loaded for the screen below.
   virtual void SessionLoaded(const Shared& /*shared*/) {}
   // The shown session's events changed on disk.

@@ -8,6 +8,7 @@
 #include "base/strings.h"
 #include "tui/model.h"
 #include "tui/session_commands.h"
+#include "tui/todo_overlay.h"
 
 namespace tui {
 
@@ -49,7 +50,7 @@ term::Cmd Model::handleCommand(std::string_view input) {
     return {};
   }
   if (word == "/todo") {
-    return {};
+    return handleTodoCommand(argument);
   }
   if (word == "/exit") {
     return term::Quit();
@@ -78,6 +79,25 @@ term::Cmd Model::handleCommand(std::string_view input) {
   }
   shared_.ErrorMessage = "Unknown command: " + std::string(word);
   return {};
+}
+
+term::Cmd Model::handleTodoCommand(std::string_view arguments) {
+  base::Result<TodoRequest> request = parseTodoCommand(arguments);
+  if (!request) {
+    shared_.ErrorMessage = request.error().message();
+    return {};
+  }
+  TodoOverlay* todo = overlays_.Find<TodoOverlay>();
+  if (todo == nullptr) {
+    if (request->takesNumber()) {
+      shared_.ErrorMessage = "open /todo before using todo numbers";
+      return {};
+    }
+    auto opened = std::make_unique<TodoOverlay>(todoSelection_);
+    todo = opened.get();
+    Push(std::move(opened));
+  }
+  return todo->Run(*request, *this);
 }
 
 }  // namespace tui

@@ -7,6 +7,7 @@
 #include "tui/palette_overlay.h"
 #include "tui/session_commands.h"
 #include "tui/session_list_screen.h"
+#include "tui/todo_overlay.h"
 
 namespace tui {
 
@@ -36,9 +37,15 @@ term::Cmd Model::Update(const term::Msg& msg) {
   } else if (term::MsgAs<pasteMsg>(msg) != nullptr) {
     if (PaletteOverlay* palette = overlays_.Find<PaletteOverlay>()) {
       cmd = palette->palette().Update(msg);
+    } else if (TodoOverlay* todo = overlays_.Find<TodoOverlay>()) {
+      todo->Paste(term::MsgAs<pasteMsg>(msg)->text);
     }
   } else if (const auto* note = term::MsgAs<MultiLineNoteMsg>(msg)) {
-    cmd = activeSession().handleMultiLineSubmit(*note, *this);
+    if (TodoOverlay* todo = overlays_.Find<TodoOverlay>(); todo != nullptr && note->IsTodo) {
+      cmd = todo->SubmitComposer(note->Body, *this);
+    } else {
+      cmd = activeSession().handleMultiLineSubmit(*note, *this);
+    }
   } else if (const auto* clipboard = term::MsgAs<ClipboardActionMsg>(msg)) {
     if (clipboard->Action == "copy") {
       shared_.HandoffMsg = "Copied to clipboard";
@@ -51,6 +58,10 @@ term::Cmd Model::Update(const term::Msg& msg) {
     } else {
       shared_.HandoffMsg = "Copied to clipboard";
     }
+  } else if (const auto* todos = term::MsgAs<TodoLoadedMsg>(msg)) {
+    cmd = applyTodoLoaded(*todos);
+  } else if (const auto* prompt = term::MsgAs<TodoPrunePromptMsg>(msg)) {
+    cmd = applyTodoPrunePrompt(*prompt);
   } else if (const auto* todo_copied = term::MsgAs<TodoCopiedMsg>(msg)) {
     if (todo_copied->Error) {
       shared_.ErrorMessage = todo_copied->Error->message();
@@ -77,6 +88,9 @@ void Model::handleWindowSize(const term::WindowSizeMsg& size) {
   shared_.Height = size.height;
   for (const std::unique_ptr<Screen>& s : screens_) {
     s->Resized(shared_);
+  }
+  for (const std::unique_ptr<Overlay>& overlay : overlays_.all()) {
+    overlay->Resized(shared_);
   }
 }
 
@@ -130,6 +144,24 @@ term::Cmd Model::applyHandoffGenerated(const HandoffGeneratedMsg& generated) {
   handoffPreview().Show(generated.Content);
   setView(ViewHandoffPreview);
   return term::ClearScreen();
+}
+
+term::Cmd Model::applyTodoLoaded(const TodoLoadedMsg& loaded) {
+  TodoOverlay* todo = overlays_.Find<TodoOverlay>();
+  if (todo == nullptr) {
+    return {};
+  }
+  todo->ApplyLoaded(loaded, shared_);
+  return shared_.HandoffMsg.empty() ? term::Cmd() : notificationCmd();
+}
+
+term::Cmd Model::applyTodoPrunePrompt(const TodoPrunePromptMsg& prompt) {
+  TodoOverlay* todo = overlays_.Find<TodoOverlay>();
+  if (todo == nullptr) {
+    return {};
+  }
+  todo->ApplyPrunePrompt(prompt, shared_);
+  return shared_.HandoffMsg.empty() ? term::Cmd() : notificationCmd();
 }
 
 }  // namespace tui
