@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "base/time.h"
+#include "must_run.h"
 #include "platform/dirs.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -32,15 +33,6 @@ using Seconds = std::chrono::duration<double>;
 constexpr double kNoteFloorRatio = 1.3;
 constexpr double kMicrosPerSession = 10.0;
 constexpr double kSearchFloorRatio = 1.3;
-
-void MustRun(const std::vector<std::string>& argv, const platform::ProcessOptions& options) {
-  auto run = platform::RunCaptured(argv, options);
-  if (!run || run->exit_code != 0) {
-    std::fprintf(stderr, "fixture: %s failed: %s\n", argv[0].c_str(),
-                 run ? run->err.c_str() : run.error().message().c_str());
-    std::abort();
-  }
-}
 
 // A repository on branch main holding `closed` closed sessions, one active session and `todos`
 // todos, and a home directory without a configuration; removed at exit. The files are written
@@ -57,9 +49,9 @@ class Repo {
     options_.cwd = root_;
     options_.extra_env = {"HOME=" + home, "PATH=" + platform::GetEnv("PATH"), "LANG=C.UTF-8",
                           "GIT_CONFIG_NOSYSTEM=1", "GIT_CONFIG_GLOBAL=/dev/null"};
-    MustRun({"git", "init", "-q", "-b", "main"}, options_);
-    MustRun({"git", "config", "user.name", "Bench Author"}, options_);
-    MustRun({"git", "config", "user.email", "bench@example.com"}, options_);
+    bench::MustRun({"git", "init", "-q", "-b", "main"}, options_);
+    bench::MustRun({"git", "config", "user.name", "Bench Author"}, options_);
+    bench::MustRun({"git", "config", "user.email", "bench@example.com"}, options_);
     WriteSessions(closed);
     WriteTodos(todos);
   }

@@ -149,54 +149,10 @@ void BM_LoadList(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadList)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The frame budget of the filter keys, and the load's ratio to its floor.
-class ListReporter : public bench::FrameBudgetReporter {
- public:
-  ListReporter() : FrameBudgetReporter("BM_FilterKey") {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    FrameBudgetReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.benchmark_name().starts_with("BM_LoadList") && !run.error_occurred &&
-          run.run_type == Run::RT_Iteration) {
-        load_ms_ = run.GetAdjustedRealTime();
-        floor_ms_ = run.counters.at("floor_ms");
-      }
-    }
-  }
-
-  // Prints the load against its target; false when it is missed.
-  bool PrintLoadTarget() const {
-    if (floor_ms_ <= 0) {
-      return true;
-    }
-    const double ratio = load_ms_ / floor_ms_;
-    std::printf("list load of %d sessions: %.1f ms vs floor %.1f ms = %.2fx (target <= %.1fx)\n",
-                kSessions, load_ms_, floor_ms_, ratio, kLoadFloorRatio);
-    return ratio <= kLoadFloorRatio;
-  }
-
- private:
-  double load_ms_ = 0;
-  double floor_ms_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  ListReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (!reporter.PrintLoadTarget()) {
-    std::printf("list load target missed\n");
-  }
-  if (reporter.missed()) {
-    std::printf("frame budget missed\n");
-    return 1;
-  }
-  return 0;
+  bench::FrameAndFloorReporter reporter("BM_FilterKey", "BM_LoadList", kLoadFloorRatio);
+  return bench::RunFrameAndFloor(
+      argc, argv, reporter, "list load of " + std::to_string(kSessions) + " sessions", "floor");
 }

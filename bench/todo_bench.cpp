@@ -11,40 +11,16 @@
 #include "todo/store.h"
 #include "todo/todo_file.h"
 #include "todo/todo_file_yaml.h"
+#include "todo_items.h"
 
 namespace {
 
 constexpr int kItems = 10'000;
 
-// Items of ordinary length, a tenth done and a tenth with a second line, spread over sessions.
-std::vector<todo::Item> MakeItems(int count) {
-  std::vector<todo::Item> items;
-  const base::TimePoint start{std::chrono::seconds(1'700'000'000)};
-  for (int i = 0; i < count; ++i) {
-    todo::Item item;
-    item.ID = fmt::format("{:016x}", 0x9e3779b97f4a7c15ULL * static_cast<uint64_t>(i + 1));
-    item.Text = fmt::format("Follow up on the review comment number {} about error handling", i);
-    if (i % 10 == 3) {
-      item.Text += "\nwith a second line of detail";
-    }
-    item.Status = i % 10 == 7 ? todo::Status::Done() : todo::Status::Open();
-    item.CreatedAt = start + std::chrono::milliseconds(1'234'567LL * i);
-    item.UpdatedAt = item.CreatedAt;
-    if (item.IsDone()) {
-      item.Completed = item.CreatedAt + std::chrono::hours(1);
-      item.UpdatedAt = *item.Completed;
-    }
-    item.SessionID = fmt::format("session-{}", i / 50);
-    item.Branch = "main";
-    items.push_back(std::move(item));
-  }
-  return items;
-}
-
 // A repository root whose todo file holds kItems items.
 class TodoFixture {
  public:
-  TodoFixture() : items_(MakeItems(kItems)) {
+  TodoFixture() : items_(bench::MakeTodoItems(kItems)) {
     root_ = platform::MakePrivateTempDir("tavrin-bench-").value();
     (void)platform::CreateDirectories(root_ + "/.tavrin");
     (void)platform::AtomicReplace(root_ + "/.tavrin/todos.md", todo::EncodeTodoFile(items_));
@@ -92,7 +68,7 @@ void BM_UpdateText(benchmark::State& state) {
 BENCHMARK(BM_UpdateText)->Unit(benchmark::kMillisecond);
 
 void BM_Decode(benchmark::State& state) {
-  const std::string text = todo::EncodeTodoFile(MakeItems(kItems));
+  const std::string text = todo::EncodeTodoFile(bench::MakeTodoItems(kItems));
   for (auto _ : state) {
     auto items = todo::DecodeTodoFile(text);
     benchmark::DoNotOptimize(items.has_value());
@@ -104,7 +80,7 @@ BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 // The yaml-cpp reader that hand-edited files still take, on the same text: the floor BM_Decode
 // is compared with.
 void BM_DecodeYamlCpp(benchmark::State& state) {
-  const std::string text = todo::EncodeTodoFile(MakeItems(kItems));
+  const std::string text = todo::EncodeTodoFile(bench::MakeTodoItems(kItems));
   for (auto _ : state) {
     auto items = todo::DecodeTodoFileYaml(text);
     benchmark::DoNotOptimize(items.has_value());
@@ -114,7 +90,7 @@ void BM_DecodeYamlCpp(benchmark::State& state) {
 BENCHMARK(BM_DecodeYamlCpp)->Unit(benchmark::kMillisecond);
 
 void BM_Encode(benchmark::State& state) {
-  const std::vector<todo::Item> items = MakeItems(kItems);
+  const std::vector<todo::Item> items = bench::MakeTodoItems(kItems);
   for (auto _ : state) {
     std::string text = todo::EncodeTodoFile(items);
     benchmark::DoNotOptimize(text.data());
