@@ -172,6 +172,8 @@ TEST(TodoBody, RowsWrapAtTheTextColumn) {
     state.items.push_back(item);
   }
   state.items[2].Text = "a text long enough to wrap";
+  // Measured the slow way: wide characters that cannot share a line's last cell.
+  state.items[4].Text = "漢字漢字漢字漢字漢字漢字漢字漢字漢字漢";
   const TodoBody body = buildTodoBody(30, state, style::ColorProfile::kNoColor);
   for (const std::string& line : body.lines) {
     EXPECT_TRUE(line.empty() || base::DisplayWidth(line) == 30) << line;
@@ -182,14 +184,17 @@ TEST(TodoBody, RowsWrapAtTheTextColumn) {
   EXPECT_EQ(lines[3], "           second [x] line");
   EXPECT_EQ(lines[5], "   3  [ ]  a text long enough");
   EXPECT_EQ(lines[6], "           to wrap");
-  EXPECT_EQ(lines[14], "  11  [ ]  item 11");
-  EXPECT_EQ(lines[16], "Completed 1");
-  EXPECT_EQ(lines[17], "  12  [x]  item 12");
+  EXPECT_EQ(lines[8], "   5  [ ]  漢字漢字漢字漢字漢");
+  EXPECT_EQ(lines[10], "           漢");
+  EXPECT_EQ(lines[16], "  11  [ ]  item 11");
+  EXPECT_EQ(lines[18], "Completed 1");
+  EXPECT_EQ(lines[19], "  12  [x]  item 12");
   EXPECT_EQ(body.firstLine[0], 2);
   EXPECT_EQ(body.firstLine[1], 4);
   EXPECT_EQ(body.firstLine[2], 5);
   EXPECT_EQ(body.firstLine[3], 7);
-  EXPECT_EQ(body.firstLine[11], 17);
+  EXPECT_EQ(body.firstLine[5], 11);
+  EXPECT_EQ(body.firstLine[11], 19);
 
   // Only done items: the body opens on the "Completed" header.
   TodoListState done;

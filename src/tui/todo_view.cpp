@@ -35,6 +35,26 @@ int RowPrefixWidth(int number_width) {
   return 2 + number_width + 2 + 3 + 2;
 }
 
+// The number of lines wrapVisualLine makes of text at room cells (room of 1 or more), without
+// building them for the plain printable ASCII that most todos are: a long list is measured on
+// every key.
+int RowLineCount(std::string_view text, int room) {
+  int count = 0;
+  for (std::string_view piece : base::Split(text, "\n")) {
+    const size_t end = piece.find_last_not_of(" \t\r");
+    piece = end == std::string_view::npos ? std::string_view() : piece.substr(0, end + 1);
+    const bool plain =
+        std::all_of(piece.begin(), piece.end(), [](char c) { return c >= ' ' && c <= '~'; });
+    if (!plain) {
+      count += static_cast<int>(wrapVisualLine(piece, room).size());
+      continue;
+    }
+    const int cells = static_cast<int>(piece.size());
+    count += cells <= room ? 1 : (cells + room - 1) / room;
+  }
+  return count;
+}
+
 int CountOpen(const std::vector<todo::Item>& items) {
   return static_cast<int>(items.size()) - countCompletedTodos(items);
 }
@@ -234,7 +254,7 @@ TodoBody buildTodoBody(int w, const TodoListState& state, style::ColorProfile pr
     const int first = static_cast<int>(body.lines.size());
     body.firstLine.push_back(first);
     const int index = static_cast<int>(k);
-    const size_t line_count = wrapVisualLine(item.Text, room).size();
+    const auto line_count = static_cast<size_t>(RowLineCount(item.Text, room));
     if (!shown(first) && !shown(first + static_cast<int>(line_count) - 1)) {
       // Off screen: only its place counts.
       body.lines.resize(body.lines.size() + line_count);
