@@ -114,7 +114,7 @@ TEST_F(TodoOverlayTest, BoxIsCentredOverTheDimmedScreenAtEverySize) {
               s.box)
         << s.width;
     // Header, counts and key hint inside the frame; the screen's height is kept.
-    const std::string title = lines[static_cast<size_t>(top + 1)];
+    const std::string& title = lines[static_cast<size_t>(top) + 1];
     EXPECT_THAT(title, HasSubstr("1 open / 0 completed")) << s.width;
     if (s.width >= 80) {
       EXPECT_THAT(title, HasSubstr("Todo List"));
