@@ -36,6 +36,16 @@ class TodoOverlayTest : public ModelFixture {
     return item->ID;
   }
 
+  // An 80 x 24 model with the overlay open on new open todos with these texts.
+  Model OpenOn(const std::vector<std::string>& texts) {
+    for (const std::string& text : texts) {
+      AddTodo(text);
+    }
+    Model m = MakeModel(80, 24);
+    Command(m, "/todo");
+    return m;
+  }
+
   std::vector<todo::Item> Stored() const { return todos_.Load().value(); }
 
   // Runs a slash command and everything it starts.
@@ -334,10 +344,7 @@ TEST_F(TodoOverlayTest, SlashCommandEffects) {
 }
 
 TEST_F(TodoOverlayTest, ToggleMovesTheRowAndKeepsItSelected) {
-  AddTodo("one");
-  AddTodo("two");
-  Model m = MakeModel(80, 24);
-  Command(m, "/todo");
+  Model m = OpenOn({"one", "two"});
   Press(m, " ");
   EXPECT_THAT(Texts(m), ElementsAre("two", "one"));
   EXPECT_EQ(State(m).selected, 1);
@@ -440,15 +447,20 @@ TEST_F(TodoOverlayTest, ComposerAddsForTheSessionAndEditsTheSelectedRow) {
 }
 
 TEST_F(TodoOverlayTest, WheelMovesTheSelection) {
-  AddTodo("one");
-  AddTodo("two");
-  Model m = MakeModel(80, 24);
-  Command(m, "/todo");
+  Model m = OpenOn({"one", "two"});
   m.Update(Wheel(term::MouseButton::kWheelDown));
   m.Update(Wheel(term::MouseButton::kWheelDown));
   EXPECT_EQ(State(m).selected, 1);
   m.Update(Wheel(term::MouseButton::kWheelUp));
   EXPECT_EQ(State(m).selected, 0);
+
+  // Closed and opened again: the selection is where it was, within the list as it is now.
+  m.Update(Wheel(term::MouseButton::kWheelDown));
+  Press(m, "q");
+  ASSERT_TRUE(todos_.Delete(Stored()[1].ID).has_value());
+  Command(m, "/todo");
+  EXPECT_EQ(State(m).selected, 0);
+  EXPECT_THAT(Texts(m), ElementsAre("one"));
 }
 
 TEST(TodoMarkdown, CompletedGroupBeforeOpen) {
