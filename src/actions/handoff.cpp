@@ -9,6 +9,10 @@
 
 namespace actions {
 
+bool isValidFilename(std::string_view name) {
+  return name.find("..") == std::string_view::npos && name.find_first_of("/\\") == name.npos;
+}
+
 base::Result<std::vector<todo::Item>> loadHandoffTodos(std::string_view root,
                                                        std::string_view session_id,
                                                        std::string_view branch) {

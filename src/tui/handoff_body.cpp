@@ -85,34 +85,65 @@ void HandoffBody::Refresh(int lineWidth, style::ColorProfile profile) {
   }
 }
 
-const std::string& HandoffBody::line(int i) const {
+size_t HandoffBody::blockOf(int i) const {
   const auto next = std::upper_bound(offsets_.begin(), offsets_.end(), i);
-  const auto block = static_cast<size_t>(next - offsets_.begin() - 1);
+  return static_cast<size_t>(next - offsets_.begin() - 1);
+}
+
+const std::string& HandoffBody::line(int i) const {
+  const size_t block = blockOf(i);
   return blocks_[block].lines[static_cast<size_t>(i - offsets_[block])];
 }
 
-int HandoffBody::headingLine(std::string_view path) const {
+std::pair<int, int> HandoffBody::diffLines(std::string_view path) const {
   if (path.empty()) {
-    return -1;
+    return {-1, -1};
   }
   for (size_t i = 0; i < blocks_.size(); ++i) {
     if (blocks_[i].piece.path == path && !blocks_[i].lines.empty()) {
-      return offsets_[i];
+      return {offsets_[i], offsets_[i + 1]};
     }
   }
-  return -1;
+  return {-1, -1};
+}
+
+int HandoffBody::headingLine(std::string_view path) const {
+  return diffLines(path).first;
 }
 
 std::string_view HandoffBody::headingAt(int i) const {
   if (i < 0 || i >= lineCount()) {
     return {};
   }
-  const auto next = std::upper_bound(offsets_.begin(), offsets_.end(), i);
-  const auto block = static_cast<size_t>(next - offsets_.begin() - 1);
-  if (offsets_[block] != i) {
+  const size_t block = blockOf(i);
+  return offsets_[block] == i ? std::string_view(blocks_[block].piece.path) : std::string_view();
+}
+
+std::string_view HandoffBody::firstHeadingIn(int from, int to) const {
+  from = std::max(from, 0);
+  to = std::min(to, lineCount());
+  if (from >= to) {
     return {};
   }
-  return blocks_[block].piece.path;
+  for (size_t block = blockOf(from); block < blocks_.size() && offsets_[block] < to; ++block) {
+    if (offsets_[block] >= from && !blocks_[block].piece.path.empty() &&
+        !blocks_[block].lines.empty()) {
+      return blocks_[block].piece.path;
+    }
+  }
+  return {};
+}
+
+std::string_view HandoffBody::lastHeadingAtOrBefore(int line) const {
+  if (line < 0 || lineCount() == 0) {
+    return {};
+  }
+  for (size_t block = blockOf(std::min(line, lineCount() - 1)) + 1; block-- > 0;) {
+    if (!blocks_[block].piece.path.empty() && !blocks_[block].lines.empty()) {
+      return blocks_[block].piece.path;
+    }
+  }
+  return {};
 }
 
 void HandoffBody::Toggle(std::string_view path) {

@@ -33,8 +33,15 @@ class HandoffBody {
   const std::vector<std::string>& paths() const { return paths_; }
   // The body line of the heading of path's diff block; -1 when it has none.
   int headingLine(std::string_view path) const;
+  // The body lines of path's (first) diff block, heading first: {start, end}, end excluded;
+  // {-1, -1} when it has none.
+  std::pair<int, int> diffLines(std::string_view path) const;
   // The path of the diff whose heading is body line i; empty for every other line.
   std::string_view headingAt(int i) const;
+  // The path of the first diff heading among the lines from..to (to excluded); empty for none.
+  std::string_view firstHeadingIn(int from, int to) const;
+  // The path of the last diff heading at or above line; empty for none.
+  std::string_view lastHeadingAtOrBefore(int line) const;
 
   const CollapsedDiffs& collapsed() const { return collapsed_; }
   // Collapses or expands one diff; a blank path is ignored.
@@ -53,6 +60,8 @@ class HandoffBody {
   };
 
   void Rebuild();
+  // The block holding body line i (0 <= i < lineCount()).
+  size_t blockOf(int i) const;
   void MarkDiffsStale();
 
   std::string content_;

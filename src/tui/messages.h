@@ -87,6 +87,12 @@ struct HandoffCopiedMsg {
   std::optional<base::Error> Error;
 };
 
+// The handoff preview's save finished: Path is the full path of the file.
+struct HandoffSavedMsg {
+  std::string Path;
+  std::optional<base::Error> Error;
+};
+
 // The todo overlay's copy to the clipboard finished.
 struct TodoCopiedMsg {
   std::optional<base::Error> Error;

@@ -51,6 +51,13 @@ term::Cmd Model::Update(const term::Msg& msg) {
     } else {
       shared_.HandoffMsg = "Copied to clipboard";
     }
+  } else if (const auto* saved = term::MsgAs<HandoffSavedMsg>(msg)) {
+    handoffPreview().SaveFinished();
+    if (saved->Error) {
+      shared_.ErrorMessage = saved->Error->message();
+    } else {
+      shared_.HandoffMsg = "Saved to " + saved->Path;
+    }
   } else if (const auto* todo_copied = term::MsgAs<TodoCopiedMsg>(msg)) {
     if (todo_copied->Error) {
       shared_.ErrorMessage = todo_copied->Error->message();
@@ -105,15 +112,15 @@ term::Cmd Model::handleNavigation(const NavigationMsg& navigation) {
 
 term::Cmd Model::handleCursorTick() {
   cursorTickPending = false;
-  // The topmost overlay with a text cursor blinks; with none open the chain of timers ends here
-  // until an input opens again.
+  // The topmost overlay with a text cursor blinks, else the screen's; with none open the chain
+  // of timers ends here until an input opens again.
   const std::vector<std::unique_ptr<Overlay>>& open = overlays_.all();
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
     if ((*it)->Blink()) {
       return armCursorTick();
     }
   }
-  return {};
+  return screen().Blink() ? armCursorTick() : term::Cmd();
 }
 
 void Model::applySessionsLoaded(const SessionsLoadedMsg& loaded) {
