@@ -405,31 +405,18 @@ PreviewModel& ShownPreview() {
   return preview;
 }
 
-void BM_PreviewScrollLine(benchmark::State& state) {
-  PreviewModel& preview = ShownPreview();
-  for (auto _ : state) {
-    preview.Press("down");
-  }
-}
-BENCHMARK(BM_PreviewScrollLine)->Unit(benchmark::kMillisecond);
-
-void BM_PreviewDiffCursorMove(benchmark::State& state) {
-  PreviewModel& preview = ShownPreview();
-  for (auto _ : state) {
-    preview.Press("]");
-  }
-}
-BENCHMARK(BM_PreviewDiffCursorMove)->Unit(benchmark::kMillisecond);
-
-// Folds and unfolds the diff under the cursor in turn.
-void BM_PreviewFold(benchmark::State& state) {
+// One key press per iteration, the diff cursor on a diff first: "down" scrolls a line, "]"
+// moves the cursor to the next diff, "enter" folds and unfolds the diff under it in turn.
+void BM_PreviewKey(benchmark::State& state, const char* key) {
   PreviewModel& preview = ShownPreview();
   preview.Press("]");
   for (auto _ : state) {
-    preview.Press("enter");
+    preview.Press(key);
   }
 }
-BENCHMARK(BM_PreviewFold)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviewKey, scroll_line, "down")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviewKey, diff_cursor, "]")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviewKey, fold, "enter")->Unit(benchmark::kMillisecond);
 
 // One character typed into the search prompt (its removal untimed): every body line searched.
 void BM_PreviewSearchKeystroke(benchmark::State& state) {

@@ -1,44 +1,10 @@
 #include "markdown/sgr.h"
 
-#include <array>
-
 #include "style/ansi.h"
 
 namespace markdown {
 
 namespace {
-
-// The xterm colours of palette entry n (0-255).
-style::RGB PaletteRGB(int n) {
-  static constexpr std::array<style::RGB, 16> kSystem = {{
-      {0, 0, 0},
-      {205, 0, 0},
-      {0, 205, 0},
-      {205, 205, 0},
-      {0, 0, 238},
-      {205, 0, 205},
-      {0, 205, 205},
-      {229, 229, 229},
-      {127, 127, 127},
-      {255, 0, 0},
-      {0, 255, 0},
-      {255, 255, 0},
-      {92, 92, 255},
-      {255, 0, 255},
-      {0, 255, 255},
-      {255, 255, 255},
-  }};
-  if (n < 16) {
-    return kSystem[static_cast<size_t>(std::max(n, 0))];
-  }
-  if (n >= 232) {
-    const auto grey = static_cast<uint8_t>(8 + (n - 232) * 10);
-    return {grey, grey, grey};
-  }
-  const int cube = n - 16;
-  const auto level = [](int step) { return static_cast<uint8_t>(step == 0 ? 0 : 55 + step * 40); };
-  return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
-}
 
 // The colour sequence with the SGR base (38 foreground, 48 background); empty when unset.
 std::string ColourSequence(const Colour& colour, bool background, style::ColorProfile profile) {
@@ -46,7 +12,7 @@ std::string ColourSequence(const Colour& colour, bool background, style::ColorPr
     return {};
   }
   if (profile == style::ColorProfile::kANSI16) {
-    const style::RGB rgb = colour.rgb ? *colour.rgb : PaletteRGB(*colour.index);
+    const style::RGB rgb = colour.rgb ? *colour.rgb : style::PaletteRGB(*colour.index);
     return background ? style::BackgroundSequence(rgb, profile)
                       : style::ForegroundSequence(rgb, profile);
   }
