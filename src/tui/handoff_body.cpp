@@ -48,7 +48,7 @@ void HandoffBody::MarkDiffsStale() {
   }
 }
 
-void HandoffBody::Refresh(int lineWidth, style::ColorProfile profile) {
+bool HandoffBody::Refresh(int lineWidth, style::ColorProfile profile) {
   if (lineWidth != width_ || profile != profile_) {
     for (Block& block : blocks_) {
       block.stale = true;
@@ -83,6 +83,7 @@ void HandoffBody::Refresh(int lineWidth, style::ColorProfile profile) {
       offsets_[i + 1] = offsets_[i] + static_cast<int>(blocks_[i].lines.size());
     }
   }
+  return changed;
 }
 
 size_t HandoffBody::blockOf(int i) const {

@@ -23,8 +23,8 @@ class HandoffBody {
   const std::string& content() const { return content_; }
   void SetLineLimit(int limit);
 
-  // Renders what changed since the last call for lineWidth and profile.
-  void Refresh(int lineWidth, style::ColorProfile profile);
+  // Renders what changed since the last call for lineWidth and profile; whether anything did.
+  bool Refresh(int lineWidth, style::ColorProfile profile);
   int lineCount() const { return offsets_.empty() ? 0 : offsets_.back(); }
   // Body line i (0 <= i < lineCount()), as of the last Refresh.
   const std::string& line(int i) const;

@@ -48,7 +48,9 @@ int HandoffPreviewScreen::Layout(const Frame& frame, const Shared& shared) {
   profile_ = shared.profile;
   body_.SetLineLimit(static_cast<int>(std::clamp<int64_t>(
       shared.Config.TUI.HandoffPreview.DiffLineLimit, 0, std::numeric_limits<int>::max())));
-  body_.Refresh(lineWidth_, profile_);
+  if (body_.Refresh(lineWidth_, profile_)) {
+    liveStale_ = true;
+  }
   if (body_.content().empty()) {
     return 1;
   }
