@@ -344,8 +344,10 @@ const std::vector<SearchMatch>& HandoffPreviewScreen::allMatches() const {
   const std::string query = query_.Value();
   if (liveStale_ || query != liveQuery_) {
     liveMatches_.clear();
-    for (int i = 0; i < body_.lineCount() && !query.empty(); ++i) {
-      findLineMatches(query, body_.line(i), i, liveMatches_);
+    const std::string needle = lowerSearchText(query);
+    std::string scratch;
+    for (int i = 0; i < body_.lineCount() && !needle.empty(); ++i) {
+      findLineMatches(needle, body_.line(i), i, scratch, liveMatches_);
     }
     liveQuery_ = query;
     liveStale_ = false;

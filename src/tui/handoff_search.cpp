@@ -25,20 +25,39 @@ std::string buildVisibleRuneMap(std::string_view line) {
   return style::Strip(line);
 }
 
-void findLineMatches(std::string_view query, std::string_view line, int lineIndex,
-                     std::vector<SearchMatch>& out) {
-  if (query.empty()) {
+std::string lowerSearchText(std::string_view text) {
+  return base::ToLower(text);
+}
+
+void visibleLowerText(std::string_view line, std::string& out) {
+  out.clear();
+  bool ascii = true;
+  style::ForEachSegment(
+      line, [](std::string_view) {},
+      [&](std::string_view text) {
+        for (char c : text) {
+          ascii = ascii && static_cast<unsigned char>(c) < 0x80U;
+          out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+      });
+  if (!ascii) {
+    out = base::ToLower(out);
+  }
+}
+
+void findLineMatches(std::string_view needle, std::string_view line, int lineIndex,
+                     std::string& scratch, std::vector<SearchMatch>& out) {
+  if (needle.empty()) {
     return;
   }
-  const std::string needle = base::ToLower(query);
-  const std::string visible = base::ToLower(buildVisibleRuneMap(line));
+  visibleLowerText(line, scratch);
   const int length = countChars(needle);
   // A UTF-8 needle starts with a lead byte, so every hit starts on a character.
   size_t counted = 0;
   int chars = 0;
-  for (size_t at = visible.find(needle); at != std::string::npos;
-       at = visible.find(needle, at + 1)) {
-    chars += countChars(std::string_view(visible).substr(counted, at - counted));
+  for (size_t at = scratch.find(needle); at != std::string::npos;
+       at = scratch.find(needle, at + 1)) {
+    chars += countChars(std::string_view(scratch).substr(counted, at - counted));
     counted = at;
     out.push_back({lineIndex, chars, chars + length});
   }

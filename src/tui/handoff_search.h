@@ -24,10 +24,17 @@ struct SearchMatch {
 // The line without escape sequences.
 std::string buildVisibleRuneMap(std::string_view line);
 
-// Every occurrence of query in line (numbered lineIndex), lower-cased on both sides, overlapping
-// ones included, appended to out in position order. An empty query finds nothing.
-void findLineMatches(std::string_view query, std::string_view line, int lineIndex,
-                     std::vector<SearchMatch>& out);
+// A query as findLineMatches takes it: lower-cased.
+std::string lowerSearchText(std::string_view text);
+
+// The lower-cased visible text of line in out (its buffer reused from line to line).
+void visibleLowerText(std::string_view line, std::string& out);
+
+// Every occurrence of needle (lowerSearchText of the query) in the visible text of line
+// (numbered lineIndex), lower-cased, overlapping ones included, appended to out in position
+// order; scratch is a buffer kept between calls. An empty needle finds nothing.
+void findLineMatches(std::string_view needle, std::string_view line, int lineIndex,
+                     std::string& scratch, std::vector<SearchMatch>& out);
 
 // The escape sequences that switch style on and off for a highlight: style's own around "x",
 // or fallback and "\33[0m" when the profile writes no styling.
