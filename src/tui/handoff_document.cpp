@@ -26,8 +26,10 @@ std::vector<std::string> splitLinesOf(std::string_view text) {
   return lines;
 }
 
+using LineViews = std::vector<std::string_view>;
+
 // The index of the first non-blank line from `from`, or lines.size().
-size_t nextNonBlank(const std::vector<std::string>& lines, size_t from) {
+size_t nextNonBlank(const LineViews& lines, size_t from) {
   while (from < lines.size() && base::IsBlank(lines[from])) {
     ++from;
   }
@@ -35,7 +37,7 @@ size_t nextNonBlank(const std::vector<std::string>& lines, size_t from) {
 }
 
 // The index of the closing fence after `fence`, or lines.size().
-size_t closingFence(const std::vector<std::string>& lines, size_t fence) {
+size_t closingFence(const LineViews& lines, size_t fence) {
   size_t i = fence + 1;
   while (i < lines.size() && !isClosingFence(lines[i])) {
     ++i;
@@ -45,8 +47,7 @@ size_t closingFence(const std::vector<std::string>& lines, size_t fence) {
 
 // The diff block whose heading is at lines[heading]: its fence and closing fence, when both
 // exist.
-bool findDiffBlock(const std::vector<std::string>& lines, size_t heading, size_t& fence,
-                   size_t& closing) {
+bool findDiffBlock(const LineViews& lines, size_t heading, size_t& fence, size_t& closing) {
   fence = nextNonBlank(lines, heading + 1);
   if (fence >= lines.size() || !isDiffFence(lines[fence])) {
     return false;
@@ -118,14 +119,24 @@ std::vector<std::string> splitDiffFenceByFile(const std::vector<std::string>& li
 }
 
 std::string normalizeLegacyDiffFences(std::string_view content) {
-  const std::vector<std::string> lines = splitLinesOf(base::ReplaceAll(content, "\r\n", "\n"));
-  std::vector<std::string> out;
-  out.reserve(lines.size());
+  const std::string unified = content.find('\r') == std::string_view::npos
+                                  ? std::string(content)
+                                  : base::ReplaceAll(content, "\r\n", "\n");
+  const LineViews lines = base::Split(unified, "\n");
+  std::string out;
+  out.reserve(unified.size());
+  auto add = [&out, first = true](std::string_view line) mutable {
+    if (!first) {
+      out += '\n';
+    }
+    first = false;
+    out += line;
+  };
   // The nearest non-blank line above, as read from the input.
   std::string_view above;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!isDiffFence(lines[i]) || isDiffHeading(above)) {
-      out.push_back(lines[i]);
+      add(lines[i]);
       if (!base::IsBlank(lines[i])) {
         above = lines[i];
       }
@@ -133,22 +144,25 @@ std::string normalizeLegacyDiffFences(std::string_view content) {
     }
     const size_t closing = closingFence(lines, i);
     if (closing >= lines.size()) {
-      out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(i), lines.end());
+      for (size_t rest = i; rest < lines.size(); ++rest) {
+        add(lines[rest]);
+      }
       break;
     }
     const std::vector<std::string> body(lines.begin() + static_cast<std::ptrdiff_t>(i + 1),
                                         lines.begin() + static_cast<std::ptrdiff_t>(closing));
-    for (std::string& line : splitDiffFenceByFile(body)) {
-      out.push_back(std::move(line));
+    for (const std::string& line : splitDiffFenceByFile(body)) {
+      add(line);
     }
     above = lines[closing];
     i = closing;
   }
-  return base::Join(out, "\n");
+  return out;
 }
 
 std::vector<HandoffPiece> splitHandoffPieces(std::string_view content) {
-  const std::vector<std::string> lines = splitLinesOf(normalizeLegacyDiffFences(content));
+  const std::string normalized = normalizeLegacyDiffFences(content);
+  const LineViews lines = base::Split(normalized, "\n");
   std::vector<HandoffPiece> pieces;
   HandoffPiece text;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -166,7 +180,7 @@ std::vector<HandoffPiece> splitHandoffPieces(std::string_view content) {
       i = closing;
       continue;
     }
-    text.lines.push_back(lines[i]);
+    text.lines.emplace_back(lines[i]);
   }
   if (!text.lines.empty()) {
     pieces.push_back(std::move(text));
@@ -256,7 +270,8 @@ std::string transformTodoListSection(std::string_view markdown) {
 }
 
 std::vector<std::string> handoffDiffPaths(std::string_view content) {
-  const std::vector<std::string> lines = splitLinesOf(normalizeLegacyDiffFences(content));
+  const std::string normalized = normalizeLegacyDiffFences(content);
+  const LineViews lines = base::Split(normalized, "\n");
   std::vector<std::string> paths;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!isDiffHeading(lines[i])) {

@@ -31,16 +31,15 @@ std::string lowerSearchText(std::string_view text) {
 
 void visibleLowerText(std::string_view line, std::string& out) {
   out.clear();
-  bool ascii = true;
   style::ForEachSegment(
-      line, [](std::string_view) {},
-      [&](std::string_view text) {
-        for (char c : text) {
-          ascii = ascii && static_cast<unsigned char>(c) < 0x80U;
-          out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-        }
-      });
-  if (!ascii) {
+      line, [](std::string_view) {}, [&](std::string_view text) { out.append(text); });
+  unsigned char high = 0;
+  for (char& c : out) {
+    const auto byte = static_cast<unsigned char>(c);
+    high |= byte;
+    c = static_cast<char>(static_cast<unsigned>(byte - 'A') < 26U ? byte + ('a' - 'A') : byte);
+  }
+  if (high >= 0x80U) {
     out = base::ToLower(out);
   }
 }
