@@ -69,7 +69,7 @@ bool HandoffBody::Refresh(int lineWidth, style::ColorProfile profile) {
     if (block.piece.path.empty()) {
       text = transformTodoListSection(text);
     }
-    block.lines = renderHandoffLines(text, width_, profile_);
+    block.lines = renderHandoffLines(text, width_, profile_, block.piece.path.empty());
     // One empty line parts a block from the next, as between the blocks of one document.
     if (!block.lines.empty() && i + 1 < blocks_.size()) {
       block.lines.emplace_back();

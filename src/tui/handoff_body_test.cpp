@@ -110,7 +110,7 @@ TEST(HandoffBody, CutsDiffsToTheLineLimitOnScreen) {
 
 TEST(RenderHandoffLines, FallsBackToTheMarkdownWhenRenderingFails) {
   const std::string deep = std::string(100, '>') + " deep";
-  EXPECT_EQ(renderHandoffLines("# Title\n" + deep, 12, style::ColorProfile::kANSI256),
+  EXPECT_EQ(renderHandoffLines("# Title\n" + deep, 12, style::ColorProfile::kANSI256, true),
             (std::vector<std::string>{"# Title", ">>>>>>>>>>>>"}));
 }
 

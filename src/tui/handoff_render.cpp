@@ -29,6 +29,19 @@ std::string_view renderedHeadingName(std::string_view text) {
   return base::TrimSpace(text.substr(kBar.size()));
 }
 
+// Whether clampPreviewLine would leave line as it is, told without measuring: no tab or
+// carriage return, and no more bytes outside escape sequences than width (a character never
+// takes more cells than bytes).
+bool fitsAsItIs(std::string_view line, int width) {
+  if (line.find_first_of("\t\r") != std::string_view::npos) {
+    return false;
+  }
+  size_t visible = 0;
+  style::ForEachSegment(
+      line, [](std::string_view) {}, [&](std::string_view text) { visible += text.size(); });
+  return visible <= static_cast<size_t>(std::max(width, 1));
+}
+
 }  // namespace
 
 markdown::StyleSheet handoffMarkdownStyle() {
@@ -98,16 +111,23 @@ std::string styleTodoListRendered(std::string_view rendered, style::ColorProfile
 }
 
 std::vector<std::string> renderHandoffLines(std::string_view markdown, int lineWidth,
-                                            style::ColorProfile profile) {
+                                            style::ColorProfile profile, bool restyleTodos) {
   static const markdown::StyleSheet sheet = handoffMarkdownStyle();
   markdown::Options options{sheet, std::max(1, lineWidth - 2), profile};
   const base::Result<std::string> rendered = markdown::Render(markdown, options);
-  const std::string text =
-      rendered.has_value() ? styleTodoListRendered(*rendered, profile) : std::string(markdown);
+  std::string text = !rendered.has_value() ? std::string(markdown)
+                     : restyleTodos        ? styleTodoListRendered(*rendered, profile)
+                                           : *rendered;
   if (text.find_first_not_of('\n') == std::string::npos) {
     return {};
   }
-  return clampPreviewLines(splitRenderedLines(text), lineWidth);
+  std::vector<std::string> lines = splitRenderedLines(text);
+  for (std::string& line : lines) {
+    if (!fitsAsItIs(line, lineWidth)) {
+      line = clampPreviewLine(line, lineWidth);
+    }
+  }
+  return lines;
 }
 
 }  // namespace tui

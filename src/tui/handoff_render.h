@@ -21,9 +21,10 @@ markdown::StyleSheet handoffMarkdownStyle();
 std::string styleTodoListRendered(std::string_view rendered, style::ColorProfile profile);
 
 // Display Markdown rendered at the preview's line width (wrapped two cells narrower), the todo
-// section restyled, each line cut to the line width; the empty text gives no lines. When the
-// renderer fails the Markdown's own lines stand in, cut the same way.
+// section restyled when restyleTodos (a diff block has none), each line cut to the line width;
+// the empty text gives no lines. When the renderer fails the Markdown's own lines stand in, cut
+// the same way.
 std::vector<std::string> renderHandoffLines(std::string_view markdown, int lineWidth,
-                                            style::ColorProfile profile);
+                                            style::ColorProfile profile, bool restyleTodos);
 
 }  // namespace tui
