@@ -314,12 +314,17 @@ class PreviewModel {
   }
 
   // What "h" on the session list sets off: the open session's handoff generated (git, the
-  // generator), shown and drawn. Returns the document's size in bytes.
-  size_t Open() {
+  // generator), shown and drawn. Returns the document's size in bytes; the seconds the
+  // generation took go to generation_seconds.
+  size_t Open(double* generation_seconds = nullptr) {
+    const auto start = Clock::now();
     const term::Cmd generate = tui::generateHandoffCmd(
         std::make_shared<const session::Store>(store_), root_, config::Default());
     const auto* work = std::get_if<term::Cmd::Func>(generate.node());
     std::optional<term::Msg> generated = (*work)();
+    if (generation_seconds != nullptr) {
+      *generation_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
     model_->Update(*generated);
     benchmark::DoNotOptimize(model_->View());
     return model_->handoffPreview().Content().size();
@@ -343,6 +348,7 @@ class PreviewModel {
 void BM_PreviewFirstFrameAgainstHandoff(benchmark::State& state) {
   const Scenario& scenario = BigRepository();
   std::vector<double> preview_ms;
+  std::vector<double> generation_ms;
   std::vector<double> tavrin_ms;
   std::vector<double> ratios;
   long peak = 0;
@@ -358,13 +364,15 @@ void BM_PreviewFirstFrameAgainstHandoff(benchmark::State& state) {
       ::close(fds[0]);
       const auto start = Clock::now();
       PreviewModel preview(scenario.root());
-      const auto size = static_cast<double>(preview.Open());
-      const double report[2] = {std::chrono::duration<double>(Clock::now() - start).count(), size};
+      double generation = 0;
+      const auto size = static_cast<double>(preview.Open(&generation));
+      const double report[3] = {std::chrono::duration<double>(Clock::now() - start).count(), size,
+                                generation};
       const bool written = ::write(fds[1], report, sizeof report) == sizeof report;
       ::_exit(written ? 0 : 1);
     }
     ::close(fds[1]);
-    double report[2] = {0, 0};
+    double report[3] = {0, 0, 0};
     const bool read_all = ::read(fds[0], report, sizeof report) == sizeof report;
     ::close(fds[0]);
     int status = 0;
@@ -380,11 +388,13 @@ void BM_PreviewFirstFrameAgainstHandoff(benchmark::State& state) {
     (void)scenario.RunTavrin(state);
     const double tavrin = std::chrono::duration<double>(Clock::now() - tavrin_start).count();
     preview_ms.push_back(report[0] * 1e3);
+    generation_ms.push_back(report[2] * 1e3);
     tavrin_ms.push_back(tavrin * 1e3);
     ratios.push_back(report[0] / tavrin);
     state.SetIterationTime(report[0]);
   }
   state.counters["preview_ms"] = Median(preview_ms);
+  state.counters["generation_ms"] = Median(generation_ms);
   state.counters["tavrin_ms"] = Median(tavrin_ms);
   state.counters["time_ratio"] = Median(ratios);
   state.counters["document_MB"] = document / 1e6;
