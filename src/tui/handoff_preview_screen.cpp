@@ -141,6 +141,7 @@ void HandoffPreviewScreen::Show(std::string content) {
   selected_.clear();
   viewport_.Top();
   liveStale_ = true;
+  resetSearchSelection();
 }
 
 void HandoffPreviewScreen::ReplaceTodoSection(std::string_view section) {

@@ -180,7 +180,7 @@ TEST(HandoffPreview, CopyAndSaveAskFirstWhileADiffIsFolded) {
 TEST(HandoffPreview, SearchCountsAndHighlightsMatchesAcrossWrappedLines) {
   Model m = PlainModel(40, 20);
   // Wrapped at 34 cells: "todo" on the first and on the second line of one paragraph.
-  ShowDocument(m, "# T\n\nA todo here, and the words go on until TODO wraps, aaa.\n\nlast Todo");
+  ShowDocument(m, "# T\n\nA todo here, and the words go on until ToDO wraps, aaa.\n\nlast Todo");
   HandoffPreviewScreen& p = Preview(m);
   m.Update(Key("/"));
   for (const char* key : {"t", "o", "d", "o"}) {
@@ -198,7 +198,7 @@ TEST(HandoffPreview, SearchCountsAndHighlightsMatchesAcrossWrappedLines) {
   // Without colour the highlights still show, in the fallback codes: the current one in cyan.
   const std::string view = m.View();
   EXPECT_THAT(view, HasSubstr("A \x1b[1;30;46mtodo\x1b[0m here"));
-  EXPECT_THAT(view, HasSubstr("\x1b[1;30;43mTODO\x1b[0m"));
+  EXPECT_THAT(view, HasSubstr("\x1b[1;30;43mToDO\x1b[0m"));
   m.Update(Key("enter"));
   m.Update(Key("enter"));
   m.Update(Key("enter"));
