@@ -3,6 +3,11 @@
 // repository holds 2,000 changed tracked files, 500 untracked files and 200,000 changed lines.
 // Reported per iteration: both times and their ratio, tavrin's peak resident memory (from
 // wait4) and the size of the diff text git writes, and their ratio.
+//
+// The terminal UI's handoff preview of the same repository: from the key to the first frame
+// (generation, update and drawing, in a child process whose peak memory is read from wait4)
+// against `tavrin handoff` in the same iteration, and one key press of the shown preview
+// (Update followed by View) for scrolling, moving the diff cursor, folding and searching.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -19,8 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "config/config.h"
 #include "platform/dirs.h"
 #include "platform/process.h"
+#include "session/store.h"
+#include "term/msg.h"
+#include "tui/handoff_preview_screen.h"
+#include "tui/model.h"
+#include "tui/session_commands.h"
 
 namespace {
 
@@ -147,6 +158,8 @@ class Scenario {
     return diff_bytes;
   }
 
+  const std::string& root() const { return root_; }
+
   // Runs tavrin handoff once and returns its peak resident set in bytes; the handoff file it
   // writes is removed again.
   long RunTavrin(benchmark::State& state) const {
@@ -238,6 +251,12 @@ class Scenario {
   std::vector<GitCommand> commands_;
 };
 
+// The one repository every benchmark here works on, built on first use.
+const Scenario& BigRepository() {
+  static const Scenario scenario;
+  return scenario;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -246,7 +265,7 @@ double Median(std::vector<double> values) {
 // Each iteration runs the floor and then tavrin, so both see the same machine load; the medians
 // of the times and of the per-iteration ratios are reported.
 void BM_HandoffAgainstGitFloor(benchmark::State& state) {
-  static const Scenario scenario;
+  const Scenario& scenario = BigRepository();
   std::vector<double> floor_ms;
   std::vector<double> tavrin_ms;
   std::vector<double> ratios;
@@ -276,5 +295,154 @@ BENCHMARK(BM_HandoffAgainstGitFloor)
     ->UseManualTime()
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
+
+term::Msg Key(const std::string& name) {
+  return term::KeyMsg{name, name.size() == 1 ? name : std::string(), false, false};
+}
+
+// A 100 x 40 model on the scenario's repository, drawing in 256 colours, its steady clock moving
+// a second per reading so that no line scroll counts as key repeat.
+class PreviewModel {
+ public:
+  explicit PreviewModel(const std::string& root) : store_(session::New(root).value()), root_(root) {
+    tui::ModelOptions options;
+    options.profile = style::ColorProfile::kANSI256;
+    options.steady = [this] { return now_ += std::chrono::seconds(1); };
+    model_ = std::make_unique<tui::Model>(
+        tui::NewModelWithConfig(store_, root_, config::Default(), std::move(options)));
+    model_->Update(term::WindowSizeMsg{100, 40});
+  }
+
+  // What "h" on the session list sets off: the open session's handoff generated (git, the
+  // generator), shown and drawn. Returns the document's size in bytes; the seconds the
+  // generation took go to generation_seconds.
+  size_t Open(double* generation_seconds = nullptr) {
+    const auto start = Clock::now();
+    const term::Cmd generate = tui::generateHandoffCmd(
+        std::make_shared<const session::Store>(store_), root_, config::Default());
+    const auto* work = std::get_if<term::Cmd::Func>(generate.node());
+    std::optional<term::Msg> generated = (*work)();
+    if (generation_seconds != nullptr) {
+      *generation_seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    model_->Update(*generated);
+    benchmark::DoNotOptimize(model_->View());
+    return model_->handoffPreview().Content().size();
+  }
+
+  // One key press: Update, then the frame drawn.
+  void Press(const std::string& key) {
+    model_->Update(Key(key));
+    benchmark::DoNotOptimize(model_->View());
+  }
+
+ private:
+  session::Store store_;
+  std::string root_;
+  term::TimePoint now_{};
+  std::unique_ptr<tui::Model> model_;
+};
+
+// Each iteration: a child process opens the preview (timed inside it) and reports the time and
+// the document's size through a pipe; its peak memory comes from wait4. Then tavrin handoff.
+void BM_PreviewFirstFrameAgainstHandoff(benchmark::State& state) {
+  const Scenario& scenario = BigRepository();
+  std::vector<double> preview_ms;
+  std::vector<double> generation_ms;
+  std::vector<double> tavrin_ms;
+  std::vector<double> ratios;
+  long peak = 0;
+  double document = 0;
+  for (auto _ : state) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+      state.SkipWithError("pipe failed");
+      return;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      const auto start = Clock::now();
+      PreviewModel preview(scenario.root());
+      double generation = 0;
+      const auto size = static_cast<double>(preview.Open(&generation));
+      const double report[3] = {std::chrono::duration<double>(Clock::now() - start).count(), size,
+                                generation};
+      const bool written = ::write(fds[1], report, sizeof report) == sizeof report;
+      ::_exit(written ? 0 : 1);
+    }
+    ::close(fds[1]);
+    double report[3] = {0, 0, 0};
+    const bool read_all = ::read(fds[0], report, sizeof report) == sizeof report;
+    ::close(fds[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (!read_all || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the preview child failed");
+      return;
+    }
+    peak = std::max(peak, usage.ru_maxrss * 1024L);
+    document = report[1];
+    const auto tavrin_start = Clock::now();
+    (void)scenario.RunTavrin(state);
+    const double tavrin = std::chrono::duration<double>(Clock::now() - tavrin_start).count();
+    preview_ms.push_back(report[0] * 1e3);
+    generation_ms.push_back(report[2] * 1e3);
+    tavrin_ms.push_back(tavrin * 1e3);
+    ratios.push_back(report[0] / tavrin);
+    state.SetIterationTime(report[0]);
+  }
+  state.counters["preview_ms"] = Median(preview_ms);
+  state.counters["generation_ms"] = Median(generation_ms);
+  state.counters["tavrin_ms"] = Median(tavrin_ms);
+  state.counters["time_ratio"] = Median(ratios);
+  state.counters["document_MB"] = document / 1e6;
+  state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+  state.counters["peak_per_document"] = static_cast<double>(peak) / document;
+}
+BENCHMARK(BM_PreviewFirstFrameAgainstHandoff)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The preview shown once, shared by the key benchmarks (they run after the child-process one,
+// so its memory is not inherited there).
+PreviewModel& ShownPreview() {
+  static PreviewModel preview(BigRepository().root());
+  static const size_t shown = preview.Open();
+  benchmark::DoNotOptimize(shown);
+  return preview;
+}
+
+// One key press per iteration, the diff cursor on a diff first: "down" scrolls a line, "]"
+// moves the cursor to the next diff, "enter" folds and unfolds the diff under it in turn.
+void BM_PreviewKey(benchmark::State& state, const char* key) {
+  PreviewModel& preview = ShownPreview();
+  preview.Press("]");
+  for (auto _ : state) {
+    preview.Press(key);
+  }
+}
+BENCHMARK_CAPTURE(BM_PreviewKey, scroll_line, "down")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviewKey, diff_cursor, "]")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreviewKey, fold, "enter")->Unit(benchmark::kMillisecond);
+
+// One character typed into the search prompt (its removal untimed): every body line searched.
+void BM_PreviewSearchKeystroke(benchmark::State& state) {
+  PreviewModel& preview = ShownPreview();
+  preview.Press("/");
+  preview.Press("l");
+  preview.Press("o");
+  preview.Press("r");
+  for (auto _ : state) {
+    preview.Press("e");
+    state.PauseTiming();
+    preview.Press("backspace");
+    state.ResumeTiming();
+  }
+  preview.Press("esc");
+}
+BENCHMARK(BM_PreviewSearchKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace

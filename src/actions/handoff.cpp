@@ -1,6 +1,7 @@
 #include "actions/handoff.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "git/diff.h"
@@ -9,13 +10,9 @@
 
 namespace actions {
 
-base::Result<std::vector<todo::Item>> loadHandoffTodos(std::string_view root,
-                                                       std::string_view session_id,
-                                                       std::string_view branch) {
-  base::Result<todo::Store> store = todo::NewStore(root);
-  if (!store) {
-    return store.error();
-  }
+namespace {
+
+todo::Filter handoffFilter(std::string_view session_id, std::string_view branch) {
   todo::Filter filter;
   filter.Open = true;
   filter.Done = true;
@@ -23,13 +20,43 @@ base::Result<std::vector<todo::Item>> loadHandoffTodos(std::string_view root,
   filter.Branch = std::string(branch);
   filter.AnySession = session_id.empty();
   filter.AnyBranch = branch.empty();
-  base::Result<std::vector<todo::Item>> items = store->List(filter);
+  return filter;
+}
+
+void putDoneFirst(std::vector<todo::Item>& items) {
+  std::stable_partition(items.begin(), items.end(),
+                        [](const todo::Item& item) { return item.IsDone(); });
+}
+
+}  // namespace
+
+bool isValidFilename(std::string_view name) {
+  return name.find("..") == std::string_view::npos && name.find_first_of("/\\") == name.npos;
+}
+
+base::Result<std::vector<todo::Item>> loadHandoffTodos(std::string_view root,
+                                                       std::string_view session_id,
+                                                       std::string_view branch) {
+  base::Result<todo::Store> store = todo::NewStore(root);
+  if (!store) {
+    return store.error();
+  }
+  base::Result<std::vector<todo::Item>> items = store->List(handoffFilter(session_id, branch));
   if (!items) {
     return items.error();
   }
-  std::stable_partition(items->begin(), items->end(),
-                        [](const todo::Item& item) { return item.IsDone(); });
+  putDoneFirst(*items);
   return items;
+}
+
+std::vector<todo::Item> relevantHandoffTodos(const std::vector<todo::Item>& items,
+                                             std::string_view session_id, std::string_view branch) {
+  const todo::Filter filter = handoffFilter(session_id, branch);
+  std::vector<todo::Item> relevant;
+  std::copy_if(items.begin(), items.end(), std::back_inserter(relevant),
+               [&filter](const todo::Item& item) { return filter.Matches(item); });
+  putDoneFirst(relevant);
+  return relevant;
 }
 
 base::Result<std::string> GenerateHandoff(const std::string& root,

@@ -21,6 +21,16 @@ base::Result<std::vector<todo::Item>> loadHandoffTodos(std::string_view root,
                                                        std::string_view session_id,
                                                        std::string_view branch);
 
+// The items of a handoff of the session among items, chosen and ordered as loadHandoffTodos
+// chooses and orders them.
+std::vector<todo::Item> relevantHandoffTodos(const std::vector<todo::Item>& items,
+                                             std::string_view session_id, std::string_view branch);
+
+// Whether a handoff file name (trimmed, without ".md") stays inside the handoff directory: it
+// holds no "..", no "/" and no "\". The handoff command's --output and the preview's save
+// prompt both check names with it.
+bool isValidFilename(std::string_view name);
+
 // How a handoff is generated beyond the session and the configuration.
 struct HandoffOptions {
   // Leave the raw diff blocks out.

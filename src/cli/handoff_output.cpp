@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "actions/handoff.h"
 #include "base/strings.h"
 #include "platform/files.h"
 
@@ -57,10 +58,6 @@ base::Status WriteAll(platform::File& file, std::string_view document) {
 
 }  // namespace
 
-bool isValidFilename(std::string_view name) {
-  return name.find("..") == std::string_view::npos && name.find_first_of("/\\") == name.npos;
-}
-
 base::Result<std::string> resolveHandoffOutputPath(std::string_view root,
                                                    std::string_view session_id,
                                                    std::string_view output) {
@@ -72,7 +69,7 @@ base::Result<std::string> resolveHandoffOutputPath(std::string_view root,
   if (name.empty()) {
     return base::Error("handoff: filename cannot be empty");
   }
-  if (!isValidFilename(name)) {
+  if (!actions::isValidFilename(name)) {
     return base::Error("handoff: invalid filename: path separators or '..' not allowed");
   }
   return (dir / fmt::format("{}.md", name)).string();

@@ -9,14 +9,10 @@
 
 namespace cli {
 
-// Whether a trimmed --output value names a file inside the handoff directory: it holds no "..",
-// no "/" and no "\".
-bool isValidFilename(std::string_view name);
-
 // <root>/.tavrin/handoffs/<name>.md, the name being the session ID when output is empty and
 // otherwise output trimmed (".md" is always appended). Fails with "handoff: filename cannot be
 // empty" for a blank output and "handoff: invalid filename: path separators or '..' not
-// allowed" for one that is not isValidFilename.
+// allowed" for one that is not actions::isValidFilename.
 base::Result<std::string> resolveHandoffOutputPath(std::string_view root,
                                                    std::string_view session_id,
                                                    std::string_view output);

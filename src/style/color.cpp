@@ -74,6 +74,22 @@ int ToANSI256(RGB colour) {
   return 16 + 36 * ri + 6 * gi + bi;
 }
 
+RGB PaletteRGB(int index) {
+  index = std::clamp(index, 0, 255);
+  if (index < 16) {
+    return kANSI16[static_cast<size_t>(index)];
+  }
+  if (index >= 232) {
+    const auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
+    return {grey, grey, grey};
+  }
+  const int cube = index - 16;
+  const auto level = [](int step) {
+    return static_cast<uint8_t>(kCubeLevels[static_cast<size_t>(step)]);
+  };
+  return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+}
+
 int ToANSI16(RGB colour) {
   int best = 0;
   for (int i = 1; i < static_cast<int>(kANSI16.size()); ++i) {

@@ -10,6 +10,10 @@ namespace style {
 // grey ramp by squared RGB distance. Never fails.
 int ToANSI256(RGB colour);
 
+// The colour of xterm-256 palette entry index (0-255, clamped): the 16 ANSI colours at xterm's
+// defaults, the 6x6x6 cube, the grey ramp.
+RGB PaletteRGB(int index);
+
 // The nearest of the 16 ANSI colours (0-7 normal, 8-15 bright) by squared RGB distance to
 // xterm's default palette. Never fails.
 int ToANSI16(RGB colour);

@@ -87,5 +87,13 @@ TEST(Color, ANSI256PicksTheNearestPaletteEntry) {
   }
 }
 
+TEST(Color, PaletteEntriesComeBackToThemselves) {
+  for (int index = 16; index <= 255; ++index) {
+    EXPECT_EQ(ToANSI256(PaletteRGB(index)), index);
+  }
+  EXPECT_EQ(ToANSI16(PaletteRGB(9)), 9);
+  EXPECT_EQ(PaletteRGB(235).r, 38);
+}
+
 }  // namespace
 }  // namespace style

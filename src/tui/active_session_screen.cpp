@@ -136,9 +136,9 @@ std::string ActiveSessionScreen::FooterHint(const Shared& shared, int width) con
   return (shared.ActiveSession ? activeSessionKeymap() : noSessionKeymap()).Hint(width);
 }
 
-bool ActiveSessionScreen::HandleMouse(const term::MouseMsg& mouse, Host& /*host*/) {
+Handled ActiveSessionScreen::HandleMouse(const term::MouseMsg& mouse, Host& /*host*/) {
   Wheel(mouse);
-  return true;
+  return Taken();
 }
 
 void ActiveSessionScreen::Wheel(const term::MouseMsg& mouse) {

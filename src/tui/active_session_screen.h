@@ -19,7 +19,7 @@ namespace tui {
 class ActiveSessionScreen : public Screen {
  public:
   term::Cmd HandleKey(const term::KeyMsg& key, Host& host) override;
-  bool HandleMouse(const term::MouseMsg& mouse, Host& host) override;
+  Handled HandleMouse(const term::MouseMsg& mouse, Host& host) override;
   int Layout(const Frame& frame, const Shared& shared) override;
   std::string View(const Frame& frame, const Shared& shared) const override;
   std::string FooterHint(const Shared& shared, int width) const override;

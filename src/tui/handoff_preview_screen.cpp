@@ -1,9 +1,14 @@
 #include "tui/handoff_preview_screen.h"
 
 #include <algorithm>
-#include <memory>
+#include <filesystem>
+#include <system_error>
 
-#include "style/place.h"
+#include "actions/handoff.h"
+#include "base/strings.h"
+#include "tui/handoff_commands.h"
+#include "tui/handoff_document.h"
+#include "tui/handoff_layout.h"
 #include "tui/help_overlay.h"
 #include "tui/session_commands.h"
 
@@ -35,27 +40,86 @@ term::Cmd QuitKey(Preview&, Host& host, const term::KeyMsg&) {
   return Leave(host, host.shared().ActiveSession != nullptr);
 }
 
+term::Cmd DownKey(Preview& p, Host& host, const term::KeyMsg&) {
+  p.scrollLines(1, host);
+  return {};
+}
+term::Cmd UpKey(Preview& p, Host& host, const term::KeyMsg&) {
+  p.scrollLines(-1, host);
+  return {};
+}
+term::Cmd PageDownKey(Preview& p, Host&, const term::KeyMsg&) {
+  p.scrollPage(1);
+  return {};
+}
+term::Cmd PageUpKey(Preview& p, Host&, const term::KeyMsg&) {
+  p.scrollPage(-1);
+  return {};
+}
+term::Cmd HomeKey(Preview& p, Host&, const term::KeyMsg&) {
+  p.scrollTo(0);
+  return {};
+}
+term::Cmd EndKey(Preview& p, Host&, const term::KeyMsg&) {
+  p.scrollTo(p.handoffMaxScrollOffset());
+  return {};
+}
+term::Cmd NextDiffKey(Preview& p, Host&, const term::KeyMsg&) {
+  p.moveHandoffDiffCursor(1);
+  return {};
+}
+term::Cmd PrevDiffKey(Preview& p, Host&, const term::KeyMsg&) {
+  p.moveHandoffDiffCursor(-1);
+  return {};
+}
+term::Cmd EnterKey(Preview& p, Host&, const term::KeyMsg&) {
+  p.toggleHandoffSelectedDiff();
+  return {};
+}
+term::Cmd AllDiffsKey(Preview& p, Host&, const term::KeyMsg&) {
+  p.toggleAllHandoffDiffs();
+  return {};
+}
+term::Cmd SearchKey(Preview& p, Host& host, const term::KeyMsg&) {
+  return p.openSearch(host);
+}
+term::Cmd CopyKey(Preview& p, Host& host, const term::KeyMsg&) {
+  return p.copyOrConfirm(host);
+}
+term::Cmd TodoKey(Preview&, Host& host, const term::KeyMsg&) {
+  return host.openTodoView();
+}
+term::Cmd SaveKey(Preview& p, Host& host, const term::KeyMsg&) {
+  return p.saveOrConfirm(host);
+}
+
+// A key that types one character: its name is that character ("q", "[", " ").
+bool isTypedCharacter(const term::KeyMsg& key) {
+  return key.key.size() == 1 && !key.alt;
+}
+
 }  // namespace
 
 const Keymap<HandoffPreviewScreen>& HandoffPreviewScreen::handoffPreviewKeymap() {
-  // The keys that act on the document are reserved until it is drawn.
+  // "enter" moves between search matches while searching (the prompt takes it first) and folds
+  // the diff under the cursor otherwise.
   static const Keymap<HandoffPreviewScreen> keys(
       {
-          {{"y"}, {"y", "Copy to clipboard"}, {"y", "Copy handoff"}, nullptr},
-          {{"s"}, {"s", "Save to file"}, {"s", "Save handoff"}, nullptr},
-          {{"/"}, {"/", "Search preview"}, {"/", "Search preview"}, nullptr},
-          {{"enter"}, {"Enter", "Next search match"}, {"Enter", "Next match"}, nullptr},
-          {{"down"}, {"↓", "Scroll down one line"}, {}, nullptr},
-          {{"up"}, {"↑", "Scroll up one line"}, {}, nullptr},
-          {{"pgdown"}, {"pgdn", "Scroll down one page"}, {}, nullptr},
-          {{"pgup"}, {"pgup", "Scroll up one page"}, {}, nullptr},
-          {{"home"}, {"home", "Jump to top"}, {}, nullptr},
-          {{"end"}, {"end", "Jump to bottom"}, {}, nullptr},
-          {{"]"}, {"]", "Jump next diff"}, {"[/]", "Jump diff"}, nullptr},
-          {{"["}, {"[", "Jump prev diff"}, {}, nullptr},
+          {{"y"}, {"y", "Copy to clipboard"}, {"y", "Copy handoff"}, CopyKey},
+          {{"s"}, {"s", "Save to file"}, {"s", "Save handoff"}, SaveKey},
+          {{"/"}, {"/", "Search preview"}, {"/", "Search preview"}, SearchKey},
+          {{"enter"}, {"Enter", "Next search match"}, {"Enter", "Next match"}, EnterKey},
+          {{"down"}, {"↓", "Scroll down one line"}, {}, DownKey},
+          {{"up"}, {"↑", "Scroll up one line"}, {}, UpKey},
+          {{"pgdown"}, {"pgdn", "Scroll down one page"}, {}, PageDownKey},
+          {{"pgup"}, {"pgup", "Scroll up one page"}, {}, PageUpKey},
+          {{"home"}, {"home", "Jump to top"}, {}, HomeKey},
+          {{"end"}, {"end", "Jump to bottom"}, {}, EndKey},
+          {{"]"}, {"]", "Jump next diff"}, {"[/]", "Jump diff"}, NextDiffKey},
+          {{"["}, {"[", "Jump prev diff"}, {}, PrevDiffKey},
           {{}, {"Enter", "Toggle selected diff"}, {}, nullptr},
-          {{"d"}, {"d", "Toggle all diffs"}, {"d", "Toggle all diffs"}, nullptr},
-          {{"t"}, {"t", "Open todo list"}, {"t", "Open todo list"}, nullptr},
+          {{"d"}, {"d", "Toggle all diffs"}, {"d", "Toggle all diffs"}, AllDiffsKey},
+          {{"t"}, {"t", "Open todo list"}, {"t", "Open todo list"}, TodoKey},
           {{}, {"click", "Toggle file diff"}, {}, nullptr},
           {{"q"}, {"q", "Go back"}, {"q", "Go back"}, QuitKey},
           {{"esc"}, {}, {}, EscKey},
@@ -75,21 +139,292 @@ const Keymap<HandoffPreviewScreen>& HandoffPreviewScreen::handoffPreviewKeymap()
   return keys;
 }
 
+void HandoffPreviewScreen::Show(std::string content) {
+  body_.SetDocument(std::move(content));
+  selected_.clear();
+  viewport_.Top();
+  liveStale_ = true;
+  resetSearchSelection();
+}
+
+void HandoffPreviewScreen::ReplaceTodoSection(std::string_view section) {
+  std::string updated = replaceHandoffTodoListSection(body_.content(), section);
+  if (updated == body_.content()) {
+    return;
+  }
+  body_.ReplaceDocument(std::move(updated));
+  bodyChanged();
+  resetSearchSelection();
+}
+
+void HandoffPreviewScreen::bodyChanged() {
+  body_.Refresh(lineWidth_, profile_);
+  viewport_.SetContentLines(body_.lineCount());
+  viewport_.Clamp();
+  liveStale_ = true;
+}
+
+void HandoffPreviewScreen::Left() {
+  closeSavePrompt();
+  clearSearchState();
+}
+
 term::Cmd HandoffPreviewScreen::HandleKey(const term::KeyMsg& key, Host& host) {
+  bool taken = false;
+  term::Cmd cmd = promptKey(key, host, taken);
+  if (taken) {
+    return cmd;
+  }
   return handoffPreviewKeymap().Dispatch(*this, host, key);
 }
 
-int HandoffPreviewScreen::Layout(const Frame& /*frame*/, const Shared& /*shared*/) {
-  return 1;
+term::Cmd HandoffPreviewScreen::promptKey(const term::KeyMsg& key, Host& host, bool& taken) {
+  taken = true;
+  if (!confirmAction_.empty()) {
+    if (key.key == "n" || key.key == "esc") {
+      confirmAction_.clear();
+    } else if (key.key == "y") {
+      const std::string action = std::exchange(confirmAction_, std::string());
+      return action == "copy" ? copyCmd(host) : openSavePrompt(host);
+    }
+    return {};
+  }
+  if (saveOpen_) {
+    if (key.key == "esc") {
+      closeSavePrompt();
+    } else if (key.key == "enter") {
+      return handleSaveToFile(host);
+    } else if (key.key == "backspace") {
+      saveInput_.MoveTextEnd(false);
+      saveInput_.DeleteBackward();
+    } else if (isTypedCharacter(key)) {
+      saveInput_.MoveTextEnd(false);
+      saveInput_.Insert(key.key);
+    }
+    return {};
+  }
+  if (searchOpen_) {
+    return searchKey(key, taken);
+  }
+  taken = false;
+  return {};
 }
 
-std::string HandoffPreviewScreen::View(const Frame& frame, const Shared& shared) const {
-  return style::Place(shared.Width, std::max(frame.bodyHeight(), 1), style::Align::kStart,
-                      style::Align::kStart, "<handoff preview>");
+term::Cmd HandoffPreviewScreen::searchKey(const term::KeyMsg& key, bool& taken) {
+  taken = true;
+  if (key.key == "esc") {
+    clearSearchState();
+  } else if (key.key == "left") {
+    query_.MoveLeft(false);
+  } else if (key.key == "right") {
+    query_.MoveRight(false);
+  } else if (key.key == "home") {
+    query_.MoveTextStart(false);
+  } else if (key.key == "end") {
+    query_.MoveTextEnd(false);
+  } else if (key.key == "backspace") {
+    if (query_.Cursor().col > 0 && query_.DeleteBackward()) {
+      resetSearchSelection();
+    }
+  } else if (key.key == "enter") {
+    advanceHandoffSearchMatch();
+  } else if (isTypedCharacter(key)) {
+    query_.Insert(key.key);
+    resetSearchSelection();
+  } else {
+    taken = false;
+  }
+  return {};
 }
 
-std::string HandoffPreviewScreen::FooterHint(const Shared& /*shared*/, int width) const {
-  return handoffPreviewKeymap().Hint(width);
+bool HandoffPreviewScreen::Blink() {
+  if (!saveOpen_ && !searchOpen_) {
+    return false;
+  }
+  cursorVisible_ = !cursorVisible_;
+  return true;
+}
+
+void HandoffPreviewScreen::scrollLines(int lines, Host& host) {
+  if (!host.shared().lineScroll.Allow(lines < 0 ? -1 : 1, host.shared().steadyClock())) {
+    return;
+  }
+  scrollTo(viewport_.Offset() + lines);
+}
+
+void HandoffPreviewScreen::scrollPage(int direction) {
+  scrollTo(viewport_.Offset() + direction * std::max(viewport_.Height(), 1));
+}
+
+void HandoffPreviewScreen::scrollTo(int offset) {
+  viewport_.SetOffset(offset);
+  syncHandoffDiffCursor();
+}
+
+void HandoffPreviewScreen::syncHandoffDiffCursor() {
+  const std::vector<std::string>& paths = body_.paths();
+  const int offset = viewport_.Offset();
+  if (paths.empty() || offset == 0) {
+    selected_.clear();
+    return;
+  }
+  std::string_view found = body_.firstHeadingIn(offset, offset + viewport_.Height());
+  if (found.empty()) {
+    found = body_.lastHeadingAtOrBefore(offset - 1);
+  }
+  if (!found.empty()) {
+    selected_ = found;
+  } else if (std::find(paths.begin(), paths.end(), selected_) == paths.end()) {
+    selected_.clear();
+  }
+}
+
+void HandoffPreviewScreen::ensureHandoffDiffVisible(const std::string& path) {
+  const int heading = body_.headingLine(path);
+  if (heading < 0) {
+    return;
+  }
+  const int rows = std::max(viewport_.Height(), 1);
+  if (heading < viewport_.Offset()) {
+    viewport_.SetOffset(heading);
+  } else if (heading >= viewport_.Offset() + rows) {
+    viewport_.SetOffset(std::max(0, heading - rows + 1));
+  }
+}
+
+void HandoffPreviewScreen::moveHandoffDiffCursor(int step) {
+  const std::vector<std::string>& paths = body_.paths();
+  if (paths.empty()) {
+    return;
+  }
+  const auto count = static_cast<int>(paths.size());
+  const auto found = std::find(paths.begin(), paths.end(), selected_);
+  int next = step > 0 ? 0 : count - 1;
+  if (found != paths.end()) {
+    next = (static_cast<int>(found - paths.begin()) + step + count) % count;
+  }
+  selected_ = paths[static_cast<size_t>(next)];
+  ensureHandoffDiffVisible(selected_);
+}
+
+void HandoffPreviewScreen::toggleHandoffSelectedDiff() {
+  if (selected_.empty() || body_.paths().empty()) {
+    return;
+  }
+  body_.Toggle(selected_);
+  bodyChanged();
+  ensureHandoffDiffVisible(selected_);
+}
+
+void HandoffPreviewScreen::toggleAllHandoffDiffs() {
+  if (body_.paths().empty()) {
+    return;
+  }
+  body_.ToggleAll();
+  bodyChanged();
+  syncHandoffDiffCursor();
+}
+
+term::Cmd HandoffPreviewScreen::openSearch(Host& host) {
+  searchOpen_ = true;
+  query_.SetValue("");
+  resetSearchSelection();
+  cursorVisible_ = true;
+  return host.armCursorTick();
+}
+
+void HandoffPreviewScreen::clearSearchState() {
+  searchOpen_ = false;
+  query_.SetValue("");
+  resetSearchSelection();
+}
+
+void HandoffPreviewScreen::resetSearchSelection() {
+  matches_.clear();
+  matchIndex_ = -1;
+}
+
+const std::vector<SearchMatch>& HandoffPreviewScreen::allMatches() const {
+  const std::string query = query_.Value();
+  if (liveStale_ || query != liveQuery_) {
+    liveMatches_.clear();
+    const std::string needle = lowerSearchText(query);
+    std::string scratch;
+    for (int i = 0; i < body_.lineCount() && !needle.empty(); ++i) {
+      findLineMatches(needle, body_.line(i), i, scratch, liveMatches_);
+    }
+    liveQuery_ = query;
+    liveStale_ = false;
+  }
+  return liveMatches_;
+}
+
+void HandoffPreviewScreen::advanceHandoffSearchMatch() {
+  matches_ = allMatches();
+  if (matches_.empty()) {
+    matchIndex_ = -1;
+    return;
+  }
+  const auto count = static_cast<int>(matches_.size());
+  matchIndex_ = matchIndex_ < 0 || matchIndex_ >= count ? 0 : (matchIndex_ + 1) % count;
+  viewport_.SetOffset(matches_[static_cast<size_t>(matchIndex_)].Line);
+  syncHandoffDiffCursor();
+}
+
+term::Cmd HandoffPreviewScreen::copyCmd(Host& host) const {
+  return copyHandoffCmd(body_.markdownForSave(), host.shared().clipboardEnv);
+}
+
+term::Cmd HandoffPreviewScreen::copyOrConfirm(Host& host) {
+  if (!body_.collapsed().empty()) {
+    confirmAction_ = "copy";
+    return {};
+  }
+  return copyCmd(host);
+}
+
+term::Cmd HandoffPreviewScreen::saveOrConfirm(Host& host) {
+  if (!body_.collapsed().empty()) {
+    confirmAction_ = "save";
+    return {};
+  }
+  return openSavePrompt(host);
+}
+
+term::Cmd HandoffPreviewScreen::openSavePrompt(Host& host) {
+  const Shared& shared = host.shared();
+  const bool named = shared.ActiveSession && !base::IsBlank(shared.ActiveSession->ID);
+  saveOpen_ = true;
+  saveInput_.SetValue(named ? shared.ActiveSession->ID : "handoff");
+  cursorVisible_ = true;
+  return host.armCursorTick();
+}
+
+void HandoffPreviewScreen::closeSavePrompt() {
+  saveOpen_ = false;
+  saveInput_.SetValue("");
+}
+
+term::Cmd HandoffPreviewScreen::handleSaveToFile(Host& host) {
+  Shared& shared = host.shared();
+  const std::string name(base::TrimSpace(saveInput_.Value()));
+  std::string error;
+  const std::filesystem::path path =
+      std::filesystem::path(shared.Root) / ".tavrin" / "handoffs" / (name + ".md");
+  std::error_code ec;
+  if (name.empty()) {
+    error = "Filename cannot be empty";
+  } else if (!actions::isValidFilename(name)) {
+    error = "Invalid filename: path separators or '..' not allowed";
+  } else if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+    error = "Handoff file already exists: " + name + ".md";
+  }
+  if (!error.empty()) {
+    shared.ErrorMessage = error;
+    closeSavePrompt();
+    return {};
+  }
+  return saveHandoffCmd(path.string(), name, body_.markdownForSave());
 }
 
 }  // namespace tui

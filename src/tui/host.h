@@ -24,6 +24,8 @@ class Host {
   virtual void Push(std::unique_ptr<Overlay> overlay) = 0;
   // The timeline goes back to where it was when it was last shown, within its range.
   virtual void restoreActiveSessionScroll() = 0;
+  // Opens the todo overlay on top, which loads the list.
+  virtual term::Cmd openTodoView() = 0;
   // The blink timer of the text cursor, unless one is already on its way.
   virtual term::Cmd armCursorTick() = 0;
 };

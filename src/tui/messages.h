@@ -106,6 +106,12 @@ struct TodoPrunePromptMsg {
   std::optional<base::Error> Error;
 };
 
+// The handoff preview's save finished: Path is the full path of the file.
+struct HandoffSavedMsg {
+  std::string Path;
+  std::optional<base::Error> Error;
+};
+
 // The todo overlay's copy to the clipboard finished.
 struct TodoCopiedMsg {
   std::optional<base::Error> Error;

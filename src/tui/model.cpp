@@ -114,6 +114,9 @@ void Model::setView(tui::View v) {
   }
   shared_.lineScroll.stopLineScroll();
   shared_.clearTransientMessages();
+  if (current_view_ == ViewHandoffPreview) {
+    handoffPreview().Left();
+  }
   current_view_ = v;
 }
 

@@ -117,6 +117,7 @@ class Model : public term::Model, private Host {
   void Push(std::unique_ptr<Overlay> overlay) override;
   void restoreActiveSessionScroll() override;
   term::Cmd armCursorTick() override;
+  term::Cmd openTodoView() override;
 
   Screen& screen() const;
   term::Cmd handleKey(const term::KeyMsg& key);
@@ -134,6 +135,8 @@ class Model : public term::Model, private Host {
   // Every todo listing the UI receives passes through here, so whatever else shows todos can be
   // kept in step with the overlay's list.
   term::Cmd applyTodoLoaded(const TodoLoadedMsg& loaded);
+  // The previewed handoff's todo section follows a listing of every todo.
+  void refreshHandoffTodosFromItems(const std::vector<todo::Item>& items);
   term::Cmd applyTodoPrunePrompt(const TodoPrunePromptMsg& prompt);
 
   Shared shared_;

@@ -11,6 +11,7 @@
 #include "tui/frame.h"
 #include "tui/host.h"
 #include "tui/keymap.h"
+#include "tui/overlay_stack.h"
 #include "tui/shared.h"
 
 namespace tui {
@@ -21,8 +22,8 @@ class Screen {
 
   // A key no overlay took; the command to run, or none.
   virtual term::Cmd HandleKey(const term::KeyMsg& key, Host& host) = 0;
-  // A mouse event no overlay took; whether the screen used it.
-  virtual bool HandleMouse(const term::MouseMsg& /*mouse*/, Host& /*host*/) { return false; }
+  // A mouse event no overlay took: whether the screen used it, and the command to run.
+  virtual Handled HandleMouse(const term::MouseMsg& /*mouse*/, Host& /*host*/) { return Passed(); }
 
   // Lays the screen out for frame (its bottom block known); the number of lines it will draw
   // above its padding.
@@ -31,6 +32,10 @@ class Screen {
   virtual std::string View(const Frame& frame, const Shared& shared) const = 0;
   // The footer hint of the screen's keys at a screen width, before cutting.
   virtual std::string FooterHint(const Shared& shared, int width) const = 0;
+
+  // The text cursor's blink timer fired: flips the phase of the screen's open input; whether one
+  // is open (and so wants the next tick).
+  virtual bool Blink() { return false; }
 
   // Whether "up" and "down" scroll this screen by lines (and so keep the key-repeat limit).
   virtual bool ScrollsByLine() const { return false; }

@@ -273,7 +273,7 @@ TEST_F(SessionList, HandoffOfTheOpenSessionWhicheverRowIsHighlighted) {
                             "# Handoff: main — 2025-03-16T080000Z (Ada Lovelace) [active]\n"));
   EXPECT_THAT(document, HasSubstr("notes.txt"));
   const std::vector<std::string> lines = ScreenLines(m.View());
-  EXPECT_EQ(lines[0], "<handoff preview>");
+  EXPECT_EQ(lines[0], "  Handoff Preview                                      [y Copy] [s Save]");
   EXPECT_EQ(lines[11],
             "y copy  ·  s save  ·  [/] jump  ·  d diffs  ·  ↑/↓ line  ·  pgup/pgdn page  ·  h");
 

@@ -81,6 +81,10 @@ term::Cmd Model::handleCommand(std::string_view input) {
   return {};
 }
 
+term::Cmd Model::openTodoView() {
+  return handleTodoCommand("");
+}
+
 term::Cmd Model::handleTodoCommand(std::string_view arguments) {
   base::Result<TodoRequest> request = parseTodoCommand(arguments);
   if (!request) {

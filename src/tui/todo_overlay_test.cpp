@@ -9,6 +9,7 @@
 #include "base/text_width.h"
 #include "style/ansi.h"
 #include "todo/store.h"
+#include "tui/handoff_preview_screen.h"
 #include "tui/model_fixture.h"
 #include "tui/todo_commands.h"
 
@@ -473,6 +474,27 @@ TEST(TodoMarkdown, CompletedGroupBeforeOpen) {
   EXPECT_EQ(formatTodoListMarkdown({item("a", false), item("b", true), item("c\nmore", false)}),
             "## Todo List\n\n**Completed**\n\n- [x] b\n\n**Open**\n\n- [ ] a\n- [ ] c\n  more\n");
   EXPECT_EQ(formatTodoListMarkdown({}), "## Todo List\n");
+}
+
+TEST_F(TodoOverlayTest, TInThePreviewOpensTheListAndItsChangesReachThePreviewedTodoSection) {
+  AddTodo("Ship the preview");
+  Model m = MakeModel(80, 24);
+  const std::string document =
+      "# Handoff: main\n\n## Summary\n\nDone.\n\n## Todo List\n\n**Open**\n\n"
+      "- [ ] Ship the preview\n\n## Changes\n\nNothing.\n";
+  m.Update(term::App(HandoffGeneratedMsg{document, std::nullopt}));
+  ASSERT_EQ(m.CurrentView(), ViewHandoffPreview);
+
+  Press(m, "t");
+  ASSERT_NE(Todo(m), nullptr);
+  EXPECT_THAT(Texts(m), ElementsAre("Ship the preview"));
+  EXPECT_EQ(m.handoffPreview().Content(), document);
+
+  Press(m, "enter");
+  EXPECT_TRUE(Stored()[0].IsDone());
+  EXPECT_EQ(m.handoffPreview().Content(),
+            "# Handoff: main\n\n## Summary\n\nDone.\n\n## Todo List\n\n**Completed**\n\n"
+            "- [x] Ship the preview\n\n## Changes\n\nNothing.\n");
 }
 
 }  // namespace

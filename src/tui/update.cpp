@@ -1,6 +1,8 @@
 // Message dispatch: every message the model handles and what it changes. Keys and the mouse are
 // routed in update_keys.cpp.
 
+#include "actions/handoff.h"
+#include "handoff/generator.h"
 #include "tui/active_session_screen.h"
 #include "tui/handoff_preview_screen.h"
 #include "tui/model.h"
@@ -62,6 +64,13 @@ term::Cmd Model::Update(const term::Msg& msg) {
     cmd = applyTodoLoaded(*todos);
   } else if (const auto* prompt = term::MsgAs<TodoPrunePromptMsg>(msg)) {
     cmd = applyTodoPrunePrompt(*prompt);
+  } else if (const auto* saved = term::MsgAs<HandoffSavedMsg>(msg)) {
+    handoffPreview().SaveFinished();
+    if (saved->Error) {
+      shared_.ErrorMessage = saved->Error->message();
+    } else {
+      shared_.HandoffMsg = "Saved to " + saved->Path;
+    }
   } else if (const auto* todo_copied = term::MsgAs<TodoCopiedMsg>(msg)) {
     if (todo_copied->Error) {
       shared_.ErrorMessage = todo_copied->Error->message();
@@ -119,15 +128,15 @@ term::Cmd Model::handleNavigation(const NavigationMsg& navigation) {
 
 term::Cmd Model::handleCursorTick() {
   cursorTickPending = false;
-  // The topmost overlay with a text cursor blinks; with none open the chain of timers ends here
-  // until an input opens again.
+  // The topmost overlay with a text cursor blinks, else the screen's; with none open the chain
+  // of timers ends here until an input opens again.
   const std::vector<std::unique_ptr<Overlay>>& open = overlays_.all();
   for (auto it = open.rbegin(); it != open.rend(); ++it) {
     if ((*it)->Blink()) {
       return armCursorTick();
     }
   }
-  return {};
+  return screen().Blink() ? armCursorTick() : term::Cmd();
 }
 
 void Model::applySessionsLoaded(const SessionsLoadedMsg& loaded) {
@@ -147,12 +156,25 @@ term::Cmd Model::applyHandoffGenerated(const HandoffGeneratedMsg& generated) {
 }
 
 term::Cmd Model::applyTodoLoaded(const TodoLoadedMsg& loaded) {
+  if (!loaded.Error) {
+    refreshHandoffTodosFromItems(loaded.Items);
+  }
   TodoOverlay* todo = overlays_.Find<TodoOverlay>();
   if (todo == nullptr) {
     return {};
   }
   todo->ApplyLoaded(loaded, shared_);
   return shared_.HandoffMsg.empty() ? term::Cmd() : notificationCmd();
+}
+
+void Model::refreshHandoffTodosFromItems(const std::vector<todo::Item>& items) {
+  if (current_view_ != ViewHandoffPreview || handoffPreview().Content().empty()) {
+    return;
+  }
+  const session::SessionRecord* session = shared_.ActiveSession.get();
+  const std::vector<todo::Item> relevant = actions::relevantHandoffTodos(
+      items, session != nullptr ? session->ID : "", session != nullptr ? session->Branch : "");
+  handoffPreview().ReplaceTodoSection(handoff::FormatTodosSection(relevant));
 }
 
 term::Cmd Model::applyTodoPrunePrompt(const TodoPrunePromptMsg& prompt) {

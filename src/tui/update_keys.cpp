@@ -63,8 +63,8 @@ term::Cmd Model::handleMouse(const term::MouseMsg& mouse) {
       return handled.cmd;
     }
   }
-  if (screen().HandleMouse(mouse, *this)) {
-    return {};
+  if (Handled handled = screen().HandleMouse(mouse, *this); handled.taken) {
+    return handled.cmd;
   }
   // The wheel scrolls the timeline from any screen that has no use for it (the session list
   // lets it through), so coming back finds the timeline where the wheel left it.

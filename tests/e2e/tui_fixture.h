@@ -1,7 +1,7 @@
 #pragma once
 
-// Shared by the terminal UI's end-to-end tests: the real binary started in a pseudo-terminal on
-// the fixture's repository, read back through libvterm.
+// The terminal UI of the real binary in a pseudo-terminal: a repository with a configuration
+// (so no first-run dialogue), started in a 100 x 30 terminal.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,16 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "session_fixture.h"
 #include "testing/pty_screen.h"
+#include "testing/temp_repo.h"
 
 namespace e2e {
+
+using testsupport::MouseMode;
+using testsupport::PtyScreen;
 
 class TuiTest : public SessionFixture {
  protected:
@@ -27,8 +32,9 @@ class TuiTest : public SessionFixture {
   }
 
   // tavrin with no subcommand in dir, in a 100 x 30 terminal, with the fixture's HOME and git
-  // isolation.
-  std::unique_ptr<testsupport::PtyScreen> Start(const std::string& dir) {
+  // isolation, and env ("NAME=value") on top.
+  std::unique_ptr<PtyScreen> Start(const std::string& dir,
+                                   const std::vector<std::string>& env = {}) {
     testsupport::PtyOptions options;
     options.rows = 30;
     options.cols = 100;
@@ -38,20 +44,21 @@ class TuiTest : public SessionFixture {
     options.env.push_back("LANG=C.UTF-8");
     options.env.push_back("ASAN_OPTIONS=exitcode=99:detect_leaks=1");
     options.env.push_back("UBSAN_OPTIONS=exitcode=98:halt_on_error=1:print_stacktrace=1");
-    auto started = testsupport::PtyScreen::Start({TAVRIN_BINARY}, options);
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    auto started = PtyScreen::Start({TAVRIN_BINARY}, options);
     EXPECT_TRUE(started.has_value()) << started.error().message();
     return started ? std::move(*started) : nullptr;
   }
 
   // "q" ends the UI with status 0 and the shell's terminal back as it was.
-  static void QuitAndExpectTerminalRestored(testsupport::PtyScreen& pty) {
+  static void QuitAndExpectTerminalRestored(PtyScreen& pty) {
     pty.Send("q");
     const auto exit = pty.WaitForExit();
     ASSERT_TRUE(exit.has_value()) << pty.screen().Text();
     EXPECT_EQ(exit->code, 0) << pty.output();
     EXPECT_FALSE(pty.screen().AltScreen());
     EXPECT_TRUE(pty.screen().CursorVisible());
-    EXPECT_EQ(pty.screen().MouseReporting(), testsupport::MouseMode::kNone);
+    EXPECT_EQ(pty.screen().MouseReporting(), MouseMode::kNone);
     EXPECT_TRUE(pty.LineMode());
   }
 };
