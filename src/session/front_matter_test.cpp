@@ -209,6 +209,18 @@ TEST(FrontMatter, ReadingOnlyIdAuthorAndBranchSkipsTheOtherKeys) {
   }
 }
 
+TEST(FrontMatter, BoundsWhatAliasesExpandTo) {
+  std::string text = "id: &a " + std::string(500, 'x') + "\nauthor: [";
+  for (int i = 0; i < 20; ++i) {
+    text += "*a, ";
+  }
+  text += "*a]\n";
+  base::Result<Session> session = DecodeFrontMatter(text);
+  ASSERT_FALSE(session);
+  EXPECT_EQ(session.error().message(),
+            "line 2, column 54: aliases expand to more than 10 times the size of the text");
+}
+
 TEST(FrontMatter, DecodingAnEmptyFrontMatterGivesAnEmptySession) {
   for (const char* yaml : {"", "\n", "# only a comment\n", "~\n"}) {
     base::Result<Session> session = DecodeFrontMatter(yaml);
