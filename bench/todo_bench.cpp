@@ -4,6 +4,7 @@
 // 10,000 items in three layouts: as tavrin writes them, in flow style, and as edited by hand.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <yaml.h>
 
 #include <chrono>
 
@@ -140,6 +141,31 @@ void BM_Decode(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Decode)
+    ->ArgNames({"layout", "items"})
+    ->ArgsProduct({{kWritten, kFlow, kHandEdited}, {1'000, kItems}})
+    ->Unit(benchmark::kMillisecond);
+
+// The floor of BM_Decode: libyaml's event parser alone on the same text, every event read and
+// dropped.
+void BM_EventsOnly(benchmark::State& state) {
+  const std::string text =
+      Relayout(MakeItems(static_cast<int>(state.range(1))), static_cast<Layout>(state.range(0)));
+  for (auto _ : state) {
+    yaml_parser_t parser;
+    yaml_parser_initialize(&parser);
+    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()),
+                                 text.size());
+    yaml_event_t event;
+    bool more = true;
+    while (more && yaml_parser_parse(&parser, &event) != 0) {
+      more = event.type != YAML_STREAM_END_EVENT;
+      yaml_event_delete(&event);
+    }
+    yaml_parser_delete(&parser);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_EventsOnly)
     ->ArgNames({"layout", "items"})
     ->ArgsProduct({{kWritten, kFlow, kHandEdited}, {1'000, kItems}})
     ->Unit(benchmark::kMillisecond);
