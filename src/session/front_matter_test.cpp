@@ -142,7 +142,8 @@ TEST(FrontMatter, ValuesThatWouldChangeTypeAreQuoted) {
             "branch: \"line\\nbreak\"\nstatus: active\n");
 }
 
-// Hand-edited and unusual front matters decode to what another YAML reader makes of them.
+// Front matters as tavrin writes them (read without the YAML reader) and edited by hand (read
+// through it) decode to what another YAML reader makes of them.
 TEST(FrontMatter, DecodingAgreesWithPython) {
   std::vector<std::string> texts;
   for (const std::string& value : TrickyValues()) {
