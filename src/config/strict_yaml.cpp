@@ -30,7 +30,11 @@ base::Status RejectDuplicatesIn(const yaml::Document& document, const yaml::Node
                           : base::Error(fmt::format("duplicate config key {} in {}",
                                                     base::Quote(key), path));
     }
-    const std::string child_path = path.empty() ? key : path + "." + key;
+    std::string child_path = path;
+    if (!child_path.empty()) {
+      child_path += '.';
+    }
+    child_path += key;
     if (base::Status status = RejectDuplicatesIn(document, *children[i + 1], child_path); !status) {
       return status;
     }
