@@ -5,6 +5,7 @@
 
 #include "platform/dirs.h"
 #include "session/active.h"
+#include "session/front_matter.h"
 #include "session/store.h"
 
 namespace {
@@ -52,5 +53,18 @@ void BM_FindActiveSession(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FindActiveSession)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The front matter of one session file as tavrin writes it, decoded through the YAML reader:
+// the part of FindActiveSession's cost per file that is not reading it.
+void BM_DecodeFrontMatter(benchmark::State& state) {
+  const std::string text = session::EncodeFrontMatter(
+      session::Session{"2025-03-14T093015Z", "Bench Author", "bench@example.com",
+                       base::TimePoint(std::chrono::seconds(1'700'000'000)), "main", "active"});
+  for (auto _ : state) {
+    auto decoded = session::DecodeFrontMatter(text);
+    benchmark::DoNotOptimize(decoded.has_value());
+  }
+}
+BENCHMARK(BM_DecodeFrontMatter);
 
 }  // namespace

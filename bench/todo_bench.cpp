@@ -1,8 +1,10 @@
 // Every todo operation loads and validates the whole file, and every change rewrites it under
 // the data directory's lock with a flushed temp file; these benchmarks show both costs on a
-// 10,000-item list, next to the pure decode and encode they contain.
+// 10,000-item list, next to the pure decode and encode they contain. BM_Decode reads 1,000 and
+// 10,000 items in three layouts: as tavrin writes them, in flow style, and as edited by hand.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <yaml.h>
 
 #include <chrono>
 
@@ -10,7 +12,6 @@
 #include "platform/files.h"
 #include "todo/store.h"
 #include "todo/todo_file.h"
-#include "todo/todo_file_yaml.h"
 #include "todo_items.h"
 
 namespace {
@@ -67,27 +68,83 @@ void BM_UpdateText(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateText)->Unit(benchmark::kMillisecond);
 
+enum Layout { kWritten, kFlow, kHandEdited };
+
+// The items in another valid layout: one flow mapping per line, or keys in another order with
+// quoted values and comments.
+std::string Relayout(const std::vector<todo::Item>& items, Layout layout) {
+  if (layout == kWritten) {
+    return todo::EncodeTodoFile(items);
+  }
+  std::string out = "# todos\n";
+  for (const todo::Item& item : items) {
+    const std::string text = item.Text.find('\n') == std::string::npos
+                                 ? item.Text
+                                 : item.Text.substr(0, item.Text.find('\n'));
+    const std::string created = base::FormatRFC3339(item.CreatedAt);
+    const std::string updated = base::FormatRFC3339(item.UpdatedAt);
+    const std::string completed =
+        item.Completed ? ", completed_at: " + base::FormatRFC3339(*item.Completed) : "";
+    if (layout == kFlow) {
+      out += fmt::format(
+          "- {{id: {}, text: \"{}\", status: {}, created_at: {}, updated_at: {}{}, session_id: {}, "
+          "branch: {}}}\n",
+          item.ID, text, item.Status.text(), created, updated, completed, item.SessionID,
+          item.Branch);
+    } else {
+      out += fmt::format(
+          "-   text: '{}'  # edited\n    \"id\": \"{}\"\n    status: \"{}\"\n    created_at: {}\n"
+          "    updated_at: {}\n{}    branch: {}\n",
+          text, item.ID, item.Status.text(), created, updated,
+          item.Completed ? "    completed_at: " + base::FormatRFC3339(*item.Completed) + "\n" : "",
+          item.Branch);
+    }
+  }
+  return out;
+}
+
 void BM_Decode(benchmark::State& state) {
-  const std::string text = todo::EncodeTodoFile(bench::MakeTodoItems(kItems));
+  const std::string text =
+      Relayout(bench::MakeTodoItems(static_cast<int>(state.range(1))), static_cast<Layout>(state.range(0)));
   for (auto _ : state) {
     auto items = todo::DecodeTodoFile(text);
-    benchmark::DoNotOptimize(items.has_value());
+    if (!items) {
+      state.SkipWithError(items.error().message().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(items->size());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)
+    ->ArgNames({"layout", "items"})
+    ->ArgsProduct({{kWritten, kFlow, kHandEdited}, {1'000, kItems}})
+    ->Unit(benchmark::kMillisecond);
 
-// The yaml-cpp reader that hand-edited files still take, on the same text: the floor BM_Decode
-// is compared with.
-void BM_DecodeYamlCpp(benchmark::State& state) {
-  const std::string text = todo::EncodeTodoFile(bench::MakeTodoItems(kItems));
+// The floor of BM_Decode: libyaml's event parser alone on the same text, every event read and
+// dropped.
+void BM_EventsOnly(benchmark::State& state) {
+  const std::string text =
+      Relayout(bench::MakeTodoItems(static_cast<int>(state.range(1))), static_cast<Layout>(state.range(0)));
   for (auto _ : state) {
-    auto items = todo::DecodeTodoFileYaml(text);
-    benchmark::DoNotOptimize(items.has_value());
+    yaml_parser_t parser;
+    yaml_parser_initialize(&parser);
+    yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()),
+                                 text.size());
+    yaml_event_t event;
+    bool more = true;
+    while (more && yaml_parser_parse(&parser, &event) != 0) {
+      more = event.type != YAML_STREAM_END_EVENT;
+      yaml_event_delete(&event);
+    }
+    yaml_parser_delete(&parser);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_DecodeYamlCpp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventsOnly)
+    ->ArgNames({"layout", "items"})
+    ->ArgsProduct({{kWritten, kFlow, kHandEdited}, {1'000, kItems}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Encode(benchmark::State& state) {
   const std::vector<todo::Item> items = bench::MakeTodoItems(kItems);

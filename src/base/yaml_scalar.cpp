@@ -15,11 +15,6 @@ namespace {
 // Characters that give a plain scalar another meaning when they open it.
 constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
 
-// Every character a YAML 1.1 number (decimal, octal, hex, binary, sexagesimal, float with
-// exponent or underscores) can hold; a text made only of these and holding a digit may resolve
-// to a number in some reader, so it is quoted.
-constexpr std::string_view kNumberChars = "0123456789abcdefABCDEFxXoO_.:+-";
-
 // Texts some reader resolves to a boolean or null, compared in lower case.
 constexpr std::array<std::string_view, 10> kReservedWords = {"y",     "n",  "yes", "no",   "true",
                                                              "false", "on", "off", "null", "~"};
@@ -141,9 +136,40 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+bool OnlyOf(std::string_view text, std::string_view allowed) {
+  return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+// Whether a YAML 1.1 or 1.2 reader may resolve the plain text to an integer or a float: binary,
+// octal and hexadecimal integers with their prefixes; decimal, sexagesimal and float forms made
+// of digits, "_", "." and ":"; either with an exponent. A text such as a hexadecimal ID that is
+// none of these stays plain.
 bool LooksLikeNumber(std::string_view text) {
-  return text.find_first_not_of(kNumberChars) == std::string_view::npos &&
-         std::any_of(text.begin(), text.end(), IsDigit);
+  if (text.starts_with('+') || text.starts_with('-')) {
+    text.remove_prefix(1);
+  }
+  if (text.size() > 2 && text[0] == '0') {
+    const std::string_view digits = text.substr(2);
+    if ((text[1] == 'b' && OnlyOf(digits, "01_")) ||
+        (text[1] == 'o' && OnlyOf(digits, "01234567_")) ||
+        (text[1] == 'x' && OnlyOf(digits, "0123456789abcdefABCDEF_"))) {
+      return true;
+    }
+  }
+  const size_t exponent = text.find_first_of("eE");
+  const std::string_view mantissa = text.substr(0, exponent);
+  if (!OnlyOf(mantissa, "0123456789_.:") ||
+      std::none_of(mantissa.begin(), mantissa.end(), IsDigit)) {
+    return false;
+  }
+  if (exponent == std::string_view::npos) {
+    return true;
+  }
+  std::string_view power = text.substr(exponent + 1);
+  if (power.starts_with('+') || power.starts_with('-')) {
+    power.remove_prefix(1);
+  }
+  return OnlyOf(power, "0123456789");
 }
 
 // Takes a run of min_count to max_count digits at text[pos...]; false when there are fewer.

@@ -14,6 +14,25 @@ TEST(YamlScalar, KeepsOrdinaryTextPlain) {
   }
 }
 
+// Todo IDs are 16 lower-case hexadecimal digits; only those a reader takes for a number are
+// quoted.
+TEST(YamlScalar, QuotesHexadecimalIdsOnlyWhenTheyReadAsNumbers) {
+  const struct {
+    const char* id;
+    bool quoted;
+  } cases[] = {
+      {"3c1572ea6b43a69c", false}, {"deadbeefcafef00d", false}, {"0123456789abcdef", false},
+      {"1234567890abcdef", false}, {"12e4a00000000000", false}, {"1e00000000000000", true},
+      {"1234567890123456", true},  {"0000000000000000", true},  {"0123456701234567", true},
+      {"12345e6789012345", true},  {"0e12345678901234", true},  {"0b01101100110011", true},
+      {"0b0110110011001a", false}, {"e123456789012345", false}, {"1234567890123e45", true},
+      {"123456789012345e", false}, {"1e2e345678901234", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(YamlScalar(c.id), c.quoted ? "\"" + std::string(c.id) + "\"" : c.id) << c.id;
+  }
+}
+
 TEST(YamlScalar, QuotesTextThatAReaderWouldTakeForAnotherTypeOrSyntax) {
   const struct {
     const char* in;

@@ -27,18 +27,19 @@ std::string ToLowerASCII(std::string_view text) {
 
 }  // namespace
 
+bool listShows(const session::SessionRecord& record, bool active_only, std::string_view branch) {
+  return !(active_only && record.Closed) &&
+         (branch.empty() ||
+          ToLowerASCII(record.Branch).find(ToLowerASCII(branch)) != std::string::npos);
+}
+
 std::vector<session::SessionRecord> filterListSessions(
     const std::vector<session::SessionRecord>& records, bool active_only, std::string_view branch) {
-  const std::string wanted = ToLowerASCII(branch);
   std::vector<session::SessionRecord> kept;
   for (const session::SessionRecord& record : records) {
-    if (active_only && record.Closed) {
-      continue;
+    if (listShows(record, active_only, branch)) {
+      kept.push_back(record);
     }
-    if (!wanted.empty() && ToLowerASCII(record.Branch).find(wanted) == std::string::npos) {
-      continue;
-    }
-    kept.push_back(record);
   }
   return kept;
 }
@@ -75,27 +76,24 @@ std::vector<ListedSession> readListedSessions(const std::vector<session::Session
 }
 
 std::string renderListTable(const Palette& palette,
-                            const std::vector<session::SessionRecord>& records,
-                            std::string_view root, base::TimePoint now,
-                            const config::DisplayTimeFormatter& formatter) {
+                            const std::vector<session::SessionSummary>& sessions,
+                            base::TimePoint now, const config::DisplayTimeFormatter& formatter) {
   std::string output = palette.cliTitleStyle("Sessions");
-  if (records.empty()) {
+  if (sessions.empty()) {
     output += "\n  No sessions found.\n";
     return output;
   }
   output += "\n";
-  // Without the store titles fall back to the IDs and closed sessions show no duration.
-  for (const ListedSession& session : readListedSessions(records, root)) {
+  for (const session::SessionSummary& session : sessions) {
     const session::SessionRecord& record = session.record;
+    const std::string& title = session.start_message.empty() ? record.ID : session.start_message;
     output += "  ";
-    output += cliSessionRef(
-        palette, truncateListField(listSessionTitle(session.events, record.ID), kListFieldCells),
-        record.ID);
+    output += cliSessionRef(palette, truncateListField(title, kListFieldCells), record.ID);
     output += "\n";
     writeCLIBranchField(output, palette, truncateListField(record.Branch, kListFieldCells),
                         record.Closed);
     writeCLIField(output, palette, "started", formatter.DateTime(record.Started));
-    writeCLIField(output, palette, "duration", computeListDuration(session.events, now, record));
+    writeCLIField(output, palette, "duration", formatSessionDuration(record, session.stopped, now));
     output += "\n";
   }
   while (output.ends_with('\n')) {
@@ -105,19 +103,23 @@ std::string renderListTable(const Palette& palette,
   return output;
 }
 
-std::string computeListDuration(std::optional<std::span<const session::SessionEvent>> events,
-                                base::TimePoint now, const session::SessionRecord& record) {
+std::string formatSessionDuration(const session::SessionRecord& record,
+                                  std::optional<base::TimePoint> stopped, base::TimePoint now) {
   if (!record.Closed) {
     return formatStatusDuration(now - record.Started);
   }
-  if (!events) {
-    return "-";
-  }
-  const std::optional<base::TimePoint> stopped = session::LastStopTime(*events);
   if (!stopped || *stopped < record.Started) {
     return "-";
   }
   return formatStatusDuration(*stopped - record.Started);
+}
+
+std::string computeListDuration(std::optional<std::span<const session::SessionEvent>> events,
+                                base::TimePoint now, const session::SessionRecord& record) {
+  if (record.Closed && !events) {
+    return "-";
+  }
+  return formatSessionDuration(record, events ? session::LastStopTime(*events) : std::nullopt, now);
 }
 
 std::string truncateListField(std::string_view text, int width) {
@@ -134,21 +136,38 @@ base::Status RunList(const Invocation& invocation, Env& env) {
   if (!repo) {
     return repo.error();
   }
-  base::Result<std::vector<session::SessionRecord>> records = repo->store.ListSessions();
-  if (!records) {
-    return records.error();
+  const bool active_only = invocation.Bool("active");
+  const std::string branch = invocation.String("branch");
+  if (invocation.Bool("json")) {
+    // The document carries every event of every session listed, so their files are parsed.
+    base::Result<std::vector<session::SessionRecord>> records = repo->store.ListSessions();
+    if (!records) {
+      return records.error();
+    }
+    base::Result<config::DisplayTimeFormatter> formatter = loadDisplayTimeFormatter(env);
+    if (!formatter) {
+      return formatter.error();
+    }
+    return WriteOut(env, renderListJSON(readListedSessions(
+                             filterListSessions(*records, active_only, branch), repo->root)));
   }
-  const std::vector<session::SessionRecord> shown =
-      filterListSessions(*records, invocation.Bool("active"), invocation.String("branch"));
+  // The table needs only each session's title and stop time: one read of each file, no events
+  // parsed.
+  base::Result<std::vector<session::SessionSummary>> summaries = repo->store.ListSessionSummaries();
+  if (!summaries) {
+    return summaries.error();
+  }
+  std::vector<session::SessionSummary> shown;
+  for (session::SessionSummary& summary : *summaries) {
+    if (listShows(summary.record, active_only, branch)) {
+      shown.push_back(std::move(summary));
+    }
+  }
   base::Result<config::DisplayTimeFormatter> formatter = loadDisplayTimeFormatter(env);
   if (!formatter) {
     return formatter.error();
   }
-  if (invocation.Bool("json")) {
-    return WriteOut(env, renderListJSON(readListedSessions(shown, repo->root)));
-  }
-  return WriteOut(
-      env, renderListTable(Palette(env.out_profile), shown, repo->root, env.clock(), *formatter));
+  return WriteOut(env, renderListTable(Palette(env.out_profile), shown, env.clock(), *formatter));
 }
 
 }  // namespace cli

@@ -15,6 +15,10 @@
 
 namespace cli {
 
+// Whether the list shows the record: open (when active_only) and with a branch that contains
+// branch ignoring ASCII case (when branch is not empty).
+bool listShows(const session::SessionRecord& record, bool active_only, std::string_view branch);
+
 // The records, in order, that are open (when active_only) and whose branch contains branch
 // ignoring ASCII case (when branch is not empty).
 std::vector<session::SessionRecord> filterListSessions(
@@ -36,13 +40,16 @@ std::vector<ListedSession> readListedSessions(const std::vector<session::Session
 std::string listSessionTitle(const std::optional<std::vector<session::SessionEvent>>& events,
                              std::string_view id);
 
-// The output of `tavrin list`: "Sessions" and one block per record (title and ID, branch and
+// The output of `tavrin list`: "Sessions" and one block per session (title and ID, branch and
 // state, start time, duration) separated by empty lines, or the "No sessions found." line.
-// Reads the sessions under root for their titles and stop times; never fails.
 std::string renderListTable(const Palette& palette,
-                            const std::vector<session::SessionRecord>& records,
-                            std::string_view root, base::TimePoint now,
-                            const config::DisplayTimeFormatter& formatter);
+                            const std::vector<session::SessionSummary>& sessions,
+                            base::TimePoint now, const config::DisplayTimeFormatter& formatter);
+
+// How long the session ran: until now while it is open, until stopped once closed; "-" when a
+// closed session has no stop time or stops before it started.
+std::string formatSessionDuration(const session::SessionRecord& record,
+                                  std::optional<base::TimePoint> stopped, base::TimePoint now);
 
 // How long the session ran: until now while it is open, until its last Stop event once closed;
 // "-" when a closed session's events are unknown (nullopt: its file could not be read), hold no

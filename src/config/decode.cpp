@@ -1,11 +1,9 @@
 #include "config/decode.h"
 
 #include <fmt/format.h>
-#include <yaml-cpp/yaml.h>
 
 #include <algorithm>
 #include <charconv>
-#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,7 +17,8 @@ namespace config {
 namespace {
 
 // Decodes one value found at a dotted key path ("display.timezone").
-using Decoder = std::function<base::Status(const YAML::Node& value, const std::string& path)>;
+using Decoder = std::function<base::Status(const yaml::Document& document, const yaml::Node& value,
+                                           const std::string& path)>;
 
 // One known key of a mapping and how its value is decoded.
 struct Field {
@@ -32,25 +31,22 @@ std::string JoinPath(const std::string& path, const std::string& key) {
 }
 
 // "line N: " for the node's line, so that every decoding error points into the file.
-std::string LinePrefix(const YAML::Node& node) {
-  const YAML::Mark mark = node.Mark();
-  return mark.is_null() ? std::string() : fmt::format("line {}: ", mark.line + 1);
+std::string LinePrefix(const yaml::Node& node) {
+  return fmt::format("line {}: ", node.line);
 }
 
-std::string Describe(const YAML::Node& node) {
-  switch (node.Type()) {
-    case YAML::NodeType::Map:
+std::string Describe(const yaml::Node& node) {
+  switch (node.kind) {
+    case yaml::Kind::kMapping:
       return "a mapping";
-    case YAML::NodeType::Sequence:
+    case yaml::Kind::kSequence:
       return "a list";
-    case YAML::NodeType::Scalar:
-      return base::Quote(node.Scalar());
     default:
-      return "null";
+      return node.IsNull() ? "null" : base::Quote(node.text);
   }
 }
 
-base::Error WrongType(const YAML::Node& node, const std::string& path, std::string_view expected) {
+base::Error WrongType(const yaml::Node& node, const std::string& path, std::string_view expected) {
   const std::string where = path.empty() ? "the top level" : path;
   return base::Error(
       fmt::format("{}{} must be {}, found {}", LinePrefix(node), where, expected, Describe(node)));
@@ -75,28 +71,30 @@ std::optional<std::int64_t> ParseInteger(std::string_view text) {
 }
 
 // A mapping whose keys must all be among fields; null leaves every field as it was.
-base::Status DecodeMapping(const YAML::Node& node, const std::string& path,
-                           const std::vector<Field>& fields) {
+base::Status DecodeMapping(const yaml::Document& document, const yaml::Node& node,
+                           const std::string& path, const std::vector<Field>& fields) {
   if (node.IsNull()) {
     return {};
   }
-  if (!node.IsMap()) {
+  if (node.kind != yaml::Kind::kMapping) {
     return WrongType(node, path, "a mapping");
   }
-  for (const auto& entry : node) {
-    const YAML::Node& key = entry.first;
+  const auto children = document.children(node);
+  for (size_t i = 0; i + 1 < children.size(); i += 2) {
+    const yaml::Node& key = *children[i];
     const std::string in = path.empty() ? std::string() : " in " + path;
     if (!key.IsScalar()) {
       return base::Error(
           fmt::format("{}a key{} must be a text, found {}", LinePrefix(key), in, Describe(key)));
     }
     const auto field = std::find_if(fields.begin(), fields.end(),
-                                    [&](const Field& f) { return f.key == key.Scalar(); });
+                                    [&](const Field& f) { return f.key == key.text; });
     if (field == fields.end()) {
       return base::Error(
-          fmt::format("{}unknown key {}{}", LinePrefix(key), base::Quote(key.Scalar()), in));
+          fmt::format("{}unknown key {}{}", LinePrefix(key), base::Quote(key.text), in));
     }
-    if (base::Status status = field->decode(entry.second, JoinPath(path, key.Scalar())); !status) {
+    if (base::Status status = field->decode(document, *children[i + 1], JoinPath(path, key.text));
+        !status) {
       return status;
     }
   }
@@ -104,34 +102,39 @@ base::Status DecodeMapping(const YAML::Node& node, const std::string& path,
 }
 
 Field Section(std::string_view key, std::vector<Field> fields) {
-  return {key, [fields = std::move(fields)](const YAML::Node& value, const std::string& path) {
-            return DecodeMapping(value, path, fields);
+  return {key, [fields = std::move(fields)](const yaml::Document& document, const yaml::Node& value,
+                                            const std::string& path) {
+            return DecodeMapping(document, value, path, fields);
           }};
 }
 
 // Any scalar is taken as its text, so "command: vim" and "display: 2024" both read as written.
 Field TextField(std::string_view key, std::string& out) {
-  return {key, [&out](const YAML::Node& value, const std::string& path) -> base::Status {
+  return {key,
+          [&out](const yaml::Document&, const yaml::Node& value,
+                 const std::string& path) -> base::Status {
             if (value.IsNull()) {
               return {};
             }
-            if (!value.IsScalar()) {
+            if (value.kind != yaml::Kind::kScalar) {
               return WrongType(value, path, "a text");
             }
-            out = value.Scalar();
+            out = value.text;
             return {};
           }};
 }
 
 // A quoted scalar ("5") is a text, not an integer, whatever it holds.
 Field IntegerField(std::string_view key, std::int64_t& out) {
-  return {key, [&out](const YAML::Node& value, const std::string& path) -> base::Status {
+  return {key,
+          [&out](const yaml::Document&, const yaml::Node& value,
+                 const std::string& path) -> base::Status {
             if (value.IsNull()) {
               return {};
             }
             std::optional<std::int64_t> number;
-            if (value.IsScalar() && value.Tag() != "!") {
-              number = ParseInteger(value.Scalar());
+            if (value.kind == yaml::Kind::kScalar && value.plain) {
+              number = ParseInteger(value.text);
             }
             if (!number) {
               return WrongType(value, path, "an integer");
@@ -142,19 +145,21 @@ Field IntegerField(std::string_view key, std::int64_t& out) {
 }
 
 Field TextListField(std::string_view key, std::vector<std::string>& out) {
-  return {key, [&out](const YAML::Node& value, const std::string& path) -> base::Status {
+  return {key,
+          [&out](const yaml::Document& document, const yaml::Node& value,
+                 const std::string& path) -> base::Status {
             out.clear();
             if (value.IsNull()) {
               return {};
             }
-            if (!value.IsSequence()) {
+            if (value.kind != yaml::Kind::kSequence) {
               return WrongType(value, path, "a list of texts");
             }
-            for (const YAML::Node& item : value) {
-              if (!item.IsNull() && !item.IsScalar()) {
-                return WrongType(item, path, "a list of texts");
+            for (const yaml::Node* item : document.children(value)) {
+              if (item->kind != yaml::Kind::kScalar) {
+                return WrongType(*item, path, "a list of texts");
               }
-              out.push_back(item.IsNull() ? std::string() : item.Scalar());
+              out.push_back(item->IsNull() ? std::string() : item->text);
             }
             return {};
           }};
@@ -162,36 +167,39 @@ Field TextListField(std::string_view key, std::vector<std::string>& out) {
 
 // Profile IDs are kept exactly as written; Validate judges them.
 Field ProfilesField(std::string_view key, std::map<std::string, AuthorProfile>& out) {
-  return {
-      key, [&out](const YAML::Node& value, const std::string& path) -> base::Status {
-        if (value.IsNull()) {
-          return {};
-        }
-        if (!value.IsMap()) {
-          return WrongType(value, path, "a mapping");
-        }
-        for (const auto& entry : value) {
-          if (!entry.first.IsScalar()) {
-            return base::Error(fmt::format("{}a profile ID in {} must be a text, found {}",
-                                           LinePrefix(entry.first), path, Describe(entry.first)));
-          }
-          const std::string& id = entry.first.Scalar();
-          AuthorProfile profile;
-          base::Status status = DecodeMapping(
-              entry.second, JoinPath(path, id),
-              {TextField("display", profile.Display), TextField("email", profile.Email)});
-          if (!status) {
-            return status;
-          }
-          out.insert_or_assign(id, std::move(profile));
-        }
-        return {};
-      }};
+  return {key,
+          [&out](const yaml::Document& document, const yaml::Node& value,
+                 const std::string& path) -> base::Status {
+            if (value.IsNull()) {
+              return {};
+            }
+            if (value.kind != yaml::Kind::kMapping) {
+              return WrongType(value, path, "a mapping");
+            }
+            const auto children = document.children(value);
+            for (size_t i = 0; i + 1 < children.size(); i += 2) {
+              const yaml::Node& key = *children[i];
+              if (!key.IsScalar()) {
+                return base::Error(fmt::format("{}a profile ID in {} must be a text, found {}",
+                                               LinePrefix(key), path, Describe(key)));
+              }
+              const std::string& id = key.text;
+              AuthorProfile profile;
+              base::Status status = DecodeMapping(
+                  document, *children[i + 1], JoinPath(path, id),
+                  {TextField("display", profile.Display), TextField("email", profile.Email)});
+              if (!status) {
+                return status;
+              }
+              out.insert_or_assign(id, std::move(profile));
+            }
+            return {};
+          }};
 }
 
-base::Status DecodeConfig(const YAML::Node& root, Config& config) {
+base::Status DecodeConfig(const yaml::Document& document, const yaml::Node& root, Config& config) {
   return DecodeMapping(
-      root, "",
+      document, root, "",
       {Section("author", {TextField("default_profile", config.Author.DefaultProfile),
                           ProfilesField("profiles", config.Author.Profiles)}),
        Section("editor", {TextField("command", config.Editor.Command),
@@ -206,17 +214,11 @@ base::Status DecodeConfig(const YAML::Node& root, Config& config) {
 
 }  // namespace
 
-base::Status DecodeFirstDocument(std::string_view text, Config& config) {
-  base::Status status;
-  // yaml-cpp reports malformed input by throwing; its exceptions stop here.
-  try {
-    status = DecodeConfig(YAML::Load(std::string(text)), config);
-  } catch (const YAML::Exception& e) {
-    return DecodeYamlError(YamlExceptionError(e));
-  } catch (const std::exception& e) {
-    return DecodeYamlError(base::Error(e.what()));
+base::Status DecodeFirstDocument(const yaml::Document& document, Config& config) {
+  if (document.root() == nullptr) {
+    return {};
   }
-  if (!status) {
+  if (base::Status status = DecodeConfig(document, *document.root(), config); !status) {
     return DecodeYamlError(status.error());
   }
   return {};

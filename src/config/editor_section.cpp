@@ -1,39 +1,54 @@
 #include "config/editor_section.h"
 
-#include <yaml-cpp/yaml.h>
-
-#include <exception>
 #include <string>
+
+#include "yaml/document.h"
 
 namespace config {
 
 namespace {
 
-std::optional<EditorConfig> FromNode(const YAML::Node& root) {
-  if (!root.IsMap()) {
+// The value of key in a mapping, or nullptr.
+const yaml::Node* Lookup(const yaml::Document& document, const yaml::Node& mapping,
+                         std::string_view key) {
+  if (mapping.kind != yaml::Kind::kMapping) {
+    return nullptr;
+  }
+  const auto children = document.children(mapping);
+  for (size_t i = 0; i + 1 < children.size(); i += 2) {
+    if (children[i]->IsScalar() && children[i]->text == key) {
+      return children[i + 1];
+    }
+  }
+  return nullptr;
+}
+
+std::optional<EditorConfig> FromDocument(const yaml::Document& document) {
+  if (document.root() == nullptr) {
     return std::nullopt;
   }
-  const YAML::Node section = root["editor"];
-  if (!section.IsDefined() || !section.IsMap()) {
+  const yaml::Node* section = Lookup(document, *document.root(), "editor");
+  if (section == nullptr || section->kind != yaml::Kind::kMapping) {
     return std::nullopt;
   }
   EditorConfig editor;
-  // A missing key is an invalid node in yaml-cpp, whose type queries throw: test it first.
-  if (const YAML::Node command = section["command"]; command.IsDefined() && !command.IsNull()) {
-    if (!command.IsScalar()) {
+  if (const yaml::Node* command = Lookup(document, *section, "command");
+      command != nullptr && !command->IsNull()) {
+    if (command->kind != yaml::Kind::kScalar) {
       return std::nullopt;
     }
-    editor.Command = command.Scalar();
+    editor.Command = command->text;
   }
-  if (const YAML::Node args = section["args"]; args.IsDefined() && !args.IsNull()) {
-    if (!args.IsSequence()) {
+  if (const yaml::Node* args = Lookup(document, *section, "args");
+      args != nullptr && !args->IsNull()) {
+    if (args->kind != yaml::Kind::kSequence) {
       return std::nullopt;
     }
-    for (const YAML::Node& arg : args) {
-      if (!arg.IsScalar() && !arg.IsNull()) {
+    for (const yaml::Node* arg : document.children(*args)) {
+      if (arg->kind != yaml::Kind::kScalar) {
         return std::nullopt;
       }
-      editor.Args.push_back(arg.IsScalar() ? arg.Scalar() : std::string());
+      editor.Args.push_back(arg->IsNull() ? std::string() : arg->text);
     }
   }
   return editor;
@@ -42,12 +57,11 @@ std::optional<EditorConfig> FromNode(const YAML::Node& root) {
 }  // namespace
 
 std::optional<EditorConfig> DecodeEditorSection(std::string_view text) {
-  // yaml-cpp reports malformed input by throwing; here that only means "no editor configured".
-  try {
-    return FromNode(YAML::Load(std::string(text)));
-  } catch (const std::exception&) {
+  base::Result<yaml::Document> document = yaml::Parse(text);
+  if (!document) {
     return std::nullopt;
   }
+  return FromDocument(*document);
 }
 
 }  // namespace config

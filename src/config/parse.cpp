@@ -2,6 +2,7 @@
 #include "config/config.h"
 #include "config/decode.h"
 #include "config/strict_yaml.h"
+#include "yaml/document.h"
 
 namespace config {
 
@@ -37,13 +38,17 @@ base::Result<Config> Parse(std::string_view text) {
   if (base::IsBlank(text)) {
     return config;
   }
-  if (base::Status status = rejectDuplicateKeys(text); !status) {
+  base::Result<yaml::Document> document = yaml::Parse(text);
+  if (!document) {
+    return DecodeYamlError(document.error());
+  }
+  if (base::Status status = rejectDuplicateKeys(*document); !status) {
     return status.error();
   }
-  if (base::Status status = DecodeFirstDocument(text, config); !status) {
+  if (base::Status status = DecodeFirstDocument(*document, config); !status) {
     return status.error();
   }
-  if (base::Status status = rejectExtraDocuments(text); !status) {
+  if (base::Status status = rejectExtraDocuments(*document); !status) {
     return status.error();
   }
   applyDefaults(config);

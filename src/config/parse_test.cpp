@@ -151,6 +151,16 @@ TEST(ConfigParse, RejectsWhatTheStrictRulesForbid) {
   }
 }
 
+TEST(ConfigParse, BoundsWhatAliasesExpandTo) {
+  std::string text = "editor:\n  args: &a [" + std::string(500, 'x') + "]\nx:\n";
+  for (int i = 0; i < 20; ++i) {
+    text += "  - *a\n";
+  }
+  EXPECT_EQ(ParseMessage(text),
+            "decode YAML: line 17, column 5: aliases expand to more than 10 times the size of the "
+            "text");
+}
+
 TEST(ConfigParse, DecodeErrorKeepsTheDecoderMessageReachable) {
   base::Result<Config> config = Parse("display:\n  theme: dark\n");
   ASSERT_FALSE(config);

@@ -1,14 +1,13 @@
 #include "session/front_matter.h"
 
 #include <fmt/format.h>
-#include <yaml-cpp/yaml.h>
 
-#include <exception>
 #include <optional>
 #include <utility>
 
 #include "base/strings.h"
 #include "base/yaml_scalar.h"
+#include "yaml/document.h"
 
 namespace session {
 
@@ -34,17 +33,17 @@ void AppendField(std::string& out, std::string_view key, std::string_view value)
 }
 
 // The text of a known key's value: null gives empty text, a mapping or sequence is an error.
-base::Result<std::string> TextValue(const YAML::Node& value, const std::string& key) {
+base::Result<std::string> TextValue(const yaml::Node& value, std::string_view key) {
   if (value.IsNull()) {
     return std::string();
   }
-  if (!value.IsScalar()) {
+  if (value.kind != yaml::Kind::kScalar) {
     return base::Error(fmt::format("{}: expected a text, found a mapping or sequence", key));
   }
-  return value.Scalar();
+  return value.text;
 }
 
-base::Status SetField(Session& session, const std::string& key, const YAML::Node& value,
+base::Status SetField(Session& session, std::string_view key, const yaml::Node& value,
                       FrontMatterKeys keys) {
   if (keys == FrontMatterKeys::kIdAuthorBranch && key != "id" && key != "author" &&
       key != "branch") {
@@ -84,19 +83,21 @@ base::Status SetField(Session& session, const std::string& key, const YAML::Node
   return {};
 }
 
-base::Result<Session> DecodeNode(const YAML::Node& root, FrontMatterKeys keys) {
+base::Result<Session> DecodeDocument(const yaml::Document& document, FrontMatterKeys keys) {
   Session session;
-  if (!root.IsDefined() || root.IsNull()) {
+  const yaml::Node* root = document.root();
+  if (root == nullptr || root->IsNull()) {
     return session;
   }
-  if (!root.IsMap()) {
+  if (root->kind != yaml::Kind::kMapping) {
     return base::Error("front matter is not a mapping");
   }
-  for (const auto& entry : root) {
-    if (!entry.first.IsScalar()) {
+  const auto children = document.children(*root);
+  for (size_t i = 0; i + 1 < children.size(); i += 2) {
+    if (!children[i]->IsScalar()) {
       continue;
     }
-    base::Status status = SetField(session, entry.first.Scalar(), entry.second, keys);
+    base::Status status = SetField(session, children[i]->text, *children[i + 1], keys);
     if (!status) {
       return status.error();
     }
@@ -105,9 +106,10 @@ base::Result<Session> DecodeNode(const YAML::Node& root, FrontMatterKeys keys) {
 }
 
 // The front matter exactly as EncodeFrontMatter writes it: known keys, each once, with plain
-// values that YamlScalar would write unchanged. Reading that common case directly spares a full
-// YAML parse per session file, which dominated listing a repository's sessions; anything else
-// gives nullopt and goes through yaml-cpp.
+// values that YamlScalar would write unchanged. Reading that common case directly takes a sixth of
+// the time of a parse through libyaml (most of which is libyaml's own allocations), which every
+// listing pays once per session file; anything else gives nullopt and goes through the YAML
+// reader.
 std::optional<Session> DecodeOwnFrontMatter(std::string_view yaml) {
   if (!yaml.ends_with('\n')) {
     return std::nullopt;
@@ -186,12 +188,11 @@ base::Result<Session> DecodeFrontMatter(std::string_view yaml, FrontMatterKeys k
     }
     return *own;
   }
-  // yaml-cpp reports malformed input by throwing; this is the one place its exceptions stop.
-  try {
-    return DecodeNode(YAML::Load(std::string(yaml)), keys);
-  } catch (const std::exception& e) {
-    return base::Error(e.what());
+  base::Result<yaml::Document> document = yaml::Parse(yaml);
+  if (!document) {
+    return document.error();
   }
+  return DecodeDocument(*document, keys);
 }
 
 }  // namespace session

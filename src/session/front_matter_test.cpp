@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <yaml-cpp/yaml.h>
 
 #include "base/strings.h"
 #include "base/yaml_scalar.h"
 #include "platform/process.h"
 #include "session/store_fixture.h"
+#include "yaml/document.h"
 
 namespace session {
 namespace {
@@ -20,6 +20,8 @@ const std::vector<std::string>& TrickyValues() {
       "", "123", "1.5", "-7", "0x1F", "0o17", "1_000", "1:20", "1e3", ".5", "+1", ".inf", "-.inf",
       ".NaN", "true", "False", "yes", "NO", "on", "Off", "y", "n", "null", "Null", "~", "=", "<<",
       "2025-03-14", "2025-03-14 09:30:15", "2025-03-14T09:30:15Z",
+      // Todo IDs, some of which read as numbers.
+      "3c1572ea6b43a69c", "1e00000000000000", "12345e6789012345", "0b01101100110011",
       // Indicators, mapping and comment markers, quotes.
       "a: b", "- x", "-", "? x", ":", "a:", "#c", "a #c", "a#c", "[x]", "{x: y}", ",", "*a", "&a",
       "!tag", "|", ">", "%d", "@a", "`b`", "'q'", "\"q\"", "it's", "a---", "---", "...",
@@ -65,7 +67,7 @@ std::optional<std::string> ReadWithPython(const std::vector<std::string>& paths)
   return run ? run->out : std::string();
 }
 
-TEST(FrontMatter, EveryTrickyScalarReadsBackAsTheSameTextInYamlCppAndPython) {
+TEST(FrontMatter, EveryTrickyScalarReadsBackAsTheSameTextInTavrinsReaderAndPython) {
   testsupport::TempDir dir;
   std::string yaml;
   std::string expected_python;
@@ -74,11 +76,14 @@ TEST(FrontMatter, EveryTrickyScalarReadsBackAsTheSameTextInYamlCppAndPython) {
     expected_python += fmt::format("v{} str {}\n", i, Hex(TrickyValues()[i]));
   }
   expected_python += "--\n";
-  const YAML::Node root = YAML::Load(yaml);
+  base::Result<yaml::Document> document = yaml::Parse(yaml);
+  ASSERT_TRUE(document) << document.error().message();
+  const auto entries = document->children(*document->root());
+  ASSERT_EQ(entries.size(), 2 * TrickyValues().size());
   for (size_t i = 0; i < TrickyValues().size(); ++i) {
-    const YAML::Node value = root[fmt::format("v{}", i)];
-    ASSERT_TRUE(value.IsScalar()) << Hex(TrickyValues()[i]);
-    EXPECT_EQ(value.Scalar(), TrickyValues()[i]) << yaml;
+    const yaml::Node& value = *entries[2 * i + 1];
+    ASSERT_FALSE(value.IsNull() && !TrickyValues()[i].empty()) << Hex(TrickyValues()[i]);
+    EXPECT_EQ(value.text, TrickyValues()[i]) << yaml;
   }
   const std::optional<std::string> python = ReadWithPython({dir.WriteFile("values.yml", yaml)});
   if (!python) {
@@ -137,9 +142,9 @@ TEST(FrontMatter, ValuesThatWouldChangeTypeAreQuoted) {
             "branch: \"line\\nbreak\"\nstatus: active\n");
 }
 
-// Front matters are usually read without a YAML parser when they look exactly as written; this
-// shows the result is always what the YAML reader makes of the same text.
-TEST(FrontMatter, DecodingAgreesWithTheYamlReader) {
+// Front matters as tavrin writes them (read without the YAML reader) and edited by hand (read
+// through it) decode to what another YAML reader makes of them.
+TEST(FrontMatter, DecodingAgreesWithPython) {
   std::vector<std::string> texts;
   for (const std::string& value : TrickyValues()) {
     texts.push_back(EncodeFrontMatter(
@@ -147,27 +152,45 @@ TEST(FrontMatter, DecodingAgreesWithTheYamlReader) {
   }
   for (const char* text :
        {"id: s1\nauthor: Ada # a comment\nstatus: active\n", "id: s1\nauthor:  two spaces\n",
-        "id: s1\nauthor: 'single'\n", "author: x\r\n", "extra: [1, 2]\nid: s1\n",
-        "id: s1\n\nbranch: main\n", "author: null\n",
-        "started: 2025-03-14T09:30:15+02:00\nid: s1\n", "branch: main"}) {
+        "id: s1\nauthor: 'single'\n", "id: s1\nauthor: x\r\n", "extra: [1, 2]\nid: s1\n",
+        "id: s1\n\nbranch: main\n", "id: s1\nauthor: null\n",
+        "started: 2025-03-14T09:30:15+02:00\nid: s1\n", "id: s1\nbranch: main"}) {
     texts.emplace_back(text);
   }
-  for (const std::string& text : texts) {
-    base::Result<Session> session = DecodeFrontMatter(text);
-    ASSERT_TRUE(session) << text << session.error().message();
-    const YAML::Node node = YAML::Load(text);
-    const auto text_of = [&](const char* key) {
-      return node[key] && !node[key].IsNull() ? node[key].Scalar() : std::string();
-    };
-    EXPECT_EQ(session->ID, text_of("id")) << text;
-    EXPECT_EQ(session->Author, text_of("author")) << text;
-    EXPECT_EQ(session->Email, text_of("email")) << text;
-    EXPECT_EQ(session->Branch, text_of("branch")) << text;
-    if (!text_of("started").empty()) {
-      EXPECT_EQ(base::FormatRFC3339(session->Started),
-                base::FormatRFC3339(base::ParseRFC3339(text_of("started")).value()));
+  testsupport::TempDir dir;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    paths.push_back(dir.WriteFile(fmt::format("f{}.yml", i), texts[i]));
+  }
+  const std::optional<std::string> python = ReadWithPython(paths);
+  if (!python) {
+    GTEST_SKIP() << "python3 with the yaml module is not installed";
+  }
+  // Python prints every key of a file, then "--"; the keys tavrin reads are compared.
+  size_t file = 0;
+  base::Result<Session> session = DecodeFrontMatter(texts[0]);
+  for (const std::string_view line : base::Split(*python, "\n")) {
+    const std::vector<std::string_view> fields = base::Split(line, " ");
+    if (line == "--") {
+      if (++file < texts.size()) {
+        session = DecodeFrontMatter(texts[file]);
+      }
+      continue;
+    }
+    ASSERT_TRUE(session) << texts[file] << session.error().message();
+    if (fields.size() != 3) {
+      continue;
+    }
+    const std::string* mine = fields[0] == "id"       ? &session->ID
+                              : fields[0] == "author" ? &session->Author
+                              : fields[0] == "email"  ? &session->Email
+                              : fields[0] == "branch" ? &session->Branch
+                                                      : nullptr;
+    if (mine != nullptr) {
+      EXPECT_EQ(Hex(*mine), fields[2]) << texts[file];
     }
   }
+  EXPECT_EQ(file, texts.size());
 }
 
 TEST(FrontMatter, ReadingOnlyIdAuthorAndBranchSkipsTheOtherKeys) {
@@ -185,6 +208,18 @@ TEST(FrontMatter, ReadingOnlyIdAuthorAndBranchSkipsTheOtherKeys) {
     EXPECT_EQ(session->Started, base::TimePoint{}) << text;
     EXPECT_EQ(session->Status, "") << text;
   }
+}
+
+TEST(FrontMatter, BoundsWhatAliasesExpandTo) {
+  std::string text = "id: &a " + std::string(500, 'x') + "\nauthor: [";
+  for (int i = 0; i < 20; ++i) {
+    text += "*a, ";
+  }
+  text += "*a]\n";
+  base::Result<Session> session = DecodeFrontMatter(text);
+  ASSERT_FALSE(session);
+  EXPECT_EQ(session.error().message(),
+            "line 2, column 54: aliases expand to more than 10 times the size of the text");
 }
 
 TEST(FrontMatter, DecodingAnEmptyFrontMatterGivesAnEmptySession) {

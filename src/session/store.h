@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,15 @@ namespace session {
 struct SessionFile {
   SessionRecord record;
   std::string body;
+};
+
+// A session as a list of sessions shows it.
+struct SessionSummary {
+  SessionRecord record;
+  // The first non-blank line, trimmed, of its Start event (as ReadSessionStartMessage gives it).
+  std::string start_message;
+  // The time of its last Stop event heading; none when it has none or that heading has no time.
+  std::optional<base::TimePoint> stopped;
 };
 
 // The session files of one repository, under <root>/.tavrin/sessions/, one "<id>.md" each.
@@ -50,13 +60,9 @@ class Store {
   // sessions directory gives an empty list.
   base::Result<std::vector<SessionRecord>> ListSessions() const;
 
-  // ListSessions, with each session's start message (as ReadSessionStartMessage gives it) taken
-  // from the same read of its file, in the same order.
-  struct Listing {
-    std::vector<SessionRecord> sessions;
-    std::vector<std::string> start_messages;
-  };
-  base::Result<Listing> ListSessionsWithStartMessages() const;
+  // ListSessions, with what a list of sessions shows of each taken from the same one read of its
+  // file: its start message and its stop time, found from the event headings alone.
+  base::Result<std::vector<SessionSummary>> ListSessionSummaries() const;
 
   // The session's record and body from a single read of its file; fails as GetSession does,
   // a missing file with an error that carries std::errc::no_such_file_or_directory.
@@ -78,8 +84,8 @@ class Store {
   base::Result<SessionFileMetadata> ReadSessionFileMetadata(std::string_view id) const;
 
  private:
-  // The listing, with start messages when with_start_messages is set.
-  base::Result<Listing> listSessions(bool with_start_messages) const;
+  // The listing, with start messages and stop times when with_details is set.
+  base::Result<std::vector<SessionSummary>> listSessions(bool with_details) const;
 
   friend base::Result<Store> New(std::string_view root, base::Clock clock);
   Store(std::string root, base::Clock clock) : root_(std::move(root)), clock_(std::move(clock)) {}

@@ -28,21 +28,45 @@ size_t NextCandidateLine(std::string_view text, size_t from) {
   return at == std::string_view::npos ? at : at + 1;
 }
 
-// Whether a line of text is an event heading of the type. Only lines starting "## " can be
-// headings, so the search jumps between those instead of splitting the whole text into lines:
-// this runs over every session file whenever sessions are listed.
-bool HasHeadingOfType(std::string_view text, std::string_view type) {
+// The heading of each line of text that is an event heading of the type, in order, to visit
+// until it returns false. Only lines starting "## " can be headings, so the search jumps between
+// those instead of splitting the whole text into lines: this runs over every session file
+// whenever sessions are listed.
+template <typename Visit>
+void ForEachHeadingOfType(std::string_view text, std::string_view type, Visit visit) {
   for (size_t start = text.starts_with("## ") ? 0 : NextCandidateLine(text, 0);
        start != std::string_view::npos; start = NextCandidateLine(text, start)) {
     const size_t end = text.find('\n', start);
     const std::string_view line =
         text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
     // Most headings are of other types; the substring test spares parsing them.
-    if (line.find(type, 3) != std::string_view::npos && IsHeadingOfType(line, type)) {
-      return true;
+    if (line.find(type, 3) == std::string_view::npos) {
+      continue;
+    }
+    std::optional<EventHeading> heading = ParseEventHeading(line);
+    if (heading && heading->type == type && !visit(*heading)) {
+      return;
     }
   }
-  return false;
+}
+
+bool HasHeadingOfType(std::string_view text, std::string_view type) {
+  bool found = false;
+  ForEachHeadingOfType(text, type, [&found](const EventHeading&) {
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+// The time of the last heading of the type; none without one or when that one has no time.
+std::optional<base::TimePoint> LastHeadingTime(std::string_view text, std::string_view type) {
+  std::optional<base::TimePoint> time;
+  ForEachHeadingOfType(text, type, [&time](const EventHeading& heading) {
+    time = heading.time;
+    return true;
+  });
+  return time;
 }
 
 // The session file names of dir, sorted; a missing directory has none.
@@ -178,25 +202,29 @@ base::Result<std::vector<std::string>> Store::SessionIDs() const {
 }
 
 base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
-  base::Result<Listing> listing = listSessions(false);
+  base::Result<std::vector<SessionSummary>> listing = listSessions(false);
   if (!listing) {
     return listing.error();
   }
-  return std::move(listing->sessions);
+  std::vector<SessionRecord> records;
+  records.reserve(listing->size());
+  for (SessionSummary& summary : *listing) {
+    records.push_back(std::move(summary.record));
+  }
+  return records;
 }
 
-base::Result<Store::Listing> Store::ListSessionsWithStartMessages() const {
+base::Result<std::vector<SessionSummary>> Store::ListSessionSummaries() const {
   return listSessions(true);
 }
 
-base::Result<Store::Listing> Store::listSessions(bool with_start_messages) const {
+base::Result<std::vector<SessionSummary>> Store::listSessions(bool with_details) const {
   base::Result<std::vector<std::string>> ids = sessionIDs("ListSessions");
   if (!ids) {
     return ids.error();
   }
-  std::vector<SessionRecord> records;
-  std::vector<std::string> messages;
-  records.reserve(ids->size());
+  std::vector<SessionSummary> summaries;
+  summaries.reserve(ids->size());
   for (const std::string& id : *ids) {
     base::Result<std::string> raw = readSessionFile("GetSession", id);
     base::Result<SessionRecord> record =
@@ -205,8 +233,8 @@ base::Result<Store::Listing> Store::listSessions(bool with_start_messages) const
       return base::Error::WithCauses(
           fmt::format("ListSessions: read {}: {}", id, record.error().message()), {record.error()});
     }
-    records.push_back(*std::move(record));
-    if (with_start_messages) {
+    SessionSummary& summary = summaries.emplace_back(SessionSummary{*std::move(record), {}, {}});
+    if (with_details) {
       // Read in place; only a file with carriage returns is copied to drop them. A body that
       // cannot be found leaves the message empty, as a failed ReadSessionStartMessage would.
       std::string normalized;
@@ -215,26 +243,28 @@ base::Result<Store::Listing> Store::listSessions(bool with_start_messages) const
         normalized = base::ReplaceAll(text, "\r\n", "\n");
         text = normalized;
       }
-      base::Result<SessionFileParts> parts = SplitFrontMatter(text);
-      messages.push_back(parts ? startMessageOf(parts->body) : std::string());
+      if (base::Result<SessionFileParts> parts = SplitFrontMatter(text)) {
+        summary.start_message = startMessageOf(parts->body);
+        // Corrections never reach a Stop event, so its heading alone gives the stop time.
+        if (summary.record.Closed) {
+          summary.stopped = LastHeadingTime(parts->body, "Stop");
+        }
+      }
     }
   }
-  // Sorting positions and moving each record once is far cheaper than letting the sort move
-  // whole records about.
-  std::vector<size_t> order(records.size());
+  // Sorting positions and moving each summary once is far cheaper than letting the sort move
+  // whole summaries about.
+  std::vector<size_t> order(summaries.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&records](size_t a, size_t b) {
-    return records[a].Started > records[b].Started;
+  std::stable_sort(order.begin(), order.end(), [&summaries](size_t a, size_t b) {
+    return summaries[a].record.Started > summaries[b].record.Started;
   });
-  Listing listing;
-  listing.sessions.reserve(records.size());
+  std::vector<SessionSummary> sorted;
+  sorted.reserve(summaries.size());
   for (const size_t i : order) {
-    listing.sessions.push_back(std::move(records[i]));
-    if (with_start_messages) {
-      listing.start_messages.push_back(std::move(messages[i]));
-    }
+    sorted.push_back(std::move(summaries[i]));
   }
-  return listing;
+  return sorted;
 }
 
 base::Result<SessionFile> Store::ReadSession(std::string_view id) const {

@@ -150,9 +150,39 @@ TEST_F(SessionRead, StartMessageIsTheFirstNonBlankLineOfTheStartEvent) {
     for (const std::string& eol : {std::string("\n"), std::string("\r\n")}) {
       dir_.WriteFile(".tavrin/sessions/s1.md",
                      "---\nid: s1\n---\n" + base::ReplaceAll(c.body, "\n", eol));
-      base::Result<Store::Listing> listing = store_.ListSessionsWithStartMessages();
+      base::Result<std::vector<SessionSummary>> listing = store_.ListSessionSummaries();
       ASSERT_TRUE(listing) << listing.error().message();
-      EXPECT_EQ(listing->start_messages, std::vector<std::string>{c.start}) << c.body;
+      ASSERT_EQ(listing->size(), 1u);
+      EXPECT_EQ(listing->front().start_message, c.start) << c.body;
+    }
+  }
+}
+
+// The stop time comes from the last Stop heading alone; text that only looks like one is body.
+TEST_F(SessionRead, SummariesCarryTheLastStopTime) {
+  const struct {
+    const char* body;
+    std::optional<std::string> stopped;
+  } cases[] = {
+      {"## Start\n\nwork\n", std::nullopt},
+      {"## Start\n\nwork\n\n## Stop - 2025-03-14 10:05 UTC\n\nSession closed.\n",
+       "2025-03-14T10:05:00Z"},
+      {"## Start\n\nwork\n\n## Stop - 2025-03-14 10:05 UTC\n\nclosed\n\n## Stop - 2025-03-14 11:30 "
+       "UTC\n\nagain\n\n## Stop - soon\n",
+       "2025-03-14T11:30:00Z"},
+      {"## Start\n\nwork\n\n## Stop\n\nSession closed.\n", std::nullopt},
+      {"## Start\n\nwork\r\n\r\n## Stop - 2025-03-14 9:05 UTC\r\n\r\nclosed\r\n",
+       "2025-03-14T09:05:00Z"},
+  };
+  for (const auto& c : cases) {
+    dir_.WriteFile(".tavrin/sessions/s1.md", std::string("---\nid: s1\n---\n") + c.body);
+    base::Result<std::vector<SessionSummary>> listing = store_.ListSessionSummaries();
+    ASSERT_TRUE(listing) << listing.error().message();
+    ASSERT_EQ(listing->size(), 1u);
+    EXPECT_EQ(listing->front().start_message, "work") << c.body;
+    ASSERT_EQ(listing->front().stopped.has_value(), c.stopped.has_value()) << c.body;
+    if (c.stopped) {
+      EXPECT_EQ(base::FormatRFC3339(*listing->front().stopped), *c.stopped) << c.body;
     }
   }
 }

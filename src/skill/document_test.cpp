@@ -1,11 +1,11 @@
 #include "skill/document.h"
 
 #include <gtest/gtest.h>
-#include <yaml-cpp/yaml.h>
 
 #include <string>
 
 #include "testing/temp_dir.h"
+#include "yaml/document.h"
 
 namespace skill {
 namespace {
@@ -21,13 +21,17 @@ TEST(SkillDocument, OpensWithFrontMatterNamingTheSkill) {
   ASSERT_TRUE(doc.starts_with("---\n"));
   const size_t end = doc.find("\n---\n", 4);
   ASSERT_NE(end, std::string_view::npos);
-  const YAML::Node front = YAML::Load(std::string(doc.substr(4, end - 4)));
-  EXPECT_EQ(front["name"].as<std::string>(), "tavrin");
-  const std::string description = front["description"].as<std::string>();
+  base::Result<yaml::Document> front = yaml::Parse(doc.substr(4, end - 4));
+  ASSERT_TRUE(front) << front.error().message();
+  const auto entries = front->children(*front->root());
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0]->text, "name");
+  EXPECT_EQ(entries[1]->text, "tavrin");
+  EXPECT_EQ(entries[2]->text, "description");
+  const std::string& description = entries[3]->text;
   for (const char* part : {"status", "handoff", "open", "notes", "blockers", "never closes"}) {
     EXPECT_NE(description.find(part), std::string::npos) << part;
   }
-  EXPECT_EQ(front.size(), 2u);
 }
 
 // The commands an agent must know, and the rules that keep it from hanging or doing harm.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/strings.h"
@@ -149,6 +150,15 @@ base::Result<std::vector<Item>> Store::Load() const {
   for (size_t i = 0; i < items->size(); ++i) {
     if (base::Status valid = (*items)[i].Validate(); !valid) {
       return base::Wrap(valid.error(), fmt::format("todo.Store.Load: item {}", i));
+    }
+  }
+  // Two items with one ID would make every change by ID reach whichever comes first.
+  std::unordered_map<std::string_view, size_t> positions;
+  for (size_t i = 0; i < items->size(); ++i) {
+    const auto [first, fresh] = positions.emplace((*items)[i].ID, i);
+    if (!fresh) {
+      return base::Error(fmt::format("todo.Store.Load: item {}: id {} is already used by item {}",
+                                     i, base::Quote((*items)[i].ID), first->second));
     }
   }
   sortItems(*items);

@@ -29,14 +29,14 @@ TEST_F(TodoStoreTest, WritesTheKnownFileByteForByte) {
   ASSERT_TRUE(store_.Complete("c0ffee"));
 
   EXPECT_EQ(ReadTodoFile(),
-            "- id: \"0123456789abcdef\"\n"
+            "- id: 0123456789abcdef\n"
             "  text: Write the tests\n"
             "  status: open\n"
             "  created_at: 2025-03-14T09:30:15Z\n"
             "  updated_at: 2025-03-14T09:30:15Z\n"
             "  session_id: s-42\n"
             "  branch: main\n"
-            "- id: \"c0ffee\"\n"
+            "- id: c0ffee\n"
             "  text: |-\n"
             "    Line one\n"
             "\n"
@@ -88,6 +88,47 @@ TEST_F(TodoStoreTest, ADamagedFileFailsEveryOperationAndIsLeftAlone) {
   EXPECT_TRUE(loaded.error().message().starts_with("todo.Store.Load: read file: "))
       << loaded.error().message();
   EXPECT_TRUE(base::HasCode(loaded.error(), std::errc::is_a_directory));
+}
+
+// Files that would read wrongly or without bound: each is refused with where it went wrong, and
+// no operation rewrites it.
+TEST_F(TodoStoreTest, RefusesFilesThatWouldLoseOrMultiplyItems) {
+  const std::string item = "- {id: a, text: one, status: open, created_at: 2025-03-14T09:30:00Z}\n";
+  std::string aliases = "- &big {id: big, text: " + std::string(2'000, 'x') +
+                        ", status: open, created_at: 2025-03-14T09:30:00Z}\n";
+  for (int i = 0; i < 200; ++i) {
+    aliases += "- *big\n";
+  }
+  const struct {
+    const char* name;
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"aliases expanding far beyond the file", aliases,
+       "todo.Store.Load: parse: line 18, column 3: aliases expand to more than 10 times the size "
+       "of the text"},
+      {"a second document",
+       item + "---\n" + "- {id: b, text: two, status: open, created_at: 2025-03-14T09:30:00Z}\n",
+       "todo.Store.Load: parse: line 2: a second YAML document is not supported in the todo file"},
+      {"an explicit document end before more items", item + "...\n--- \n- x\n",
+       "todo.Store.Load: parse: line 3: a second YAML document is not supported in the todo file"},
+      {"two items with one ID",
+       item + "- {id: b, text: two, status: open, created_at: 2025-03-14T09:30:00Z}\n" +
+           "- {id: a, text: three, status: done, created_at: 2025-03-14T09:30:00Z,\n"
+           "   completed_at: 2025-03-14T09:31:00Z}\n",
+       "todo.Store.Load: item 2: id \"a\" is already used by item 0"},
+  };
+  ids_.push_back("c");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteTodoFile(c.file);
+    base::Result<std::vector<Item>> loaded = store_.Load();
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().message(), c.message);
+    EXPECT_EQ(store_.Add("new", "", "").error().message(), c.message);
+    EXPECT_EQ(store_.Complete("a").error().message(), c.message);
+    EXPECT_EQ(ReadTodoFile(), c.file);
+  }
 }
 
 TEST_F(TodoStoreTest, CompleteAndReopenToggleTheCompletionTime) {

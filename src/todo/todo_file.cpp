@@ -1,11 +1,6 @@
 #include "todo/todo_file.h"
 
-#include <optional>
-#include <utility>
-
 #include "base/yaml_scalar.h"
-#include "todo/todo_file_fast.h"
-#include "todo/todo_file_yaml.h"
 
 namespace todo {
 
@@ -67,13 +62,6 @@ std::string EncodeTodoFile(const std::vector<Item>& items) {
     AppendItem(out, item);
   }
   return out;
-}
-
-base::Result<std::vector<Item>> DecodeTodoFile(std::string_view yaml) {
-  if (std::optional<std::vector<Item>> items = DecodeWrittenTodoFile(yaml)) {
-    return std::move(*items);
-  }
-  return DecodeTodoFileYaml(yaml);
 }
 
 }  // namespace todo

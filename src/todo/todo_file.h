@@ -17,9 +17,9 @@ std::string EncodeTodoFile(const std::vector<Item>& items);
 
 // The items of a todo file, read leniently and not validated: unknown keys are ignored, missing
 // or null keys stay empty, timestamps may carry any offset; an empty document is no items. Fails
-// when the text is not YAML, is not a sequence of mappings, holds a list or mapping where a
-// known key wants a text, or holds a timestamp that is not RFC 3339. A file exactly as
-// EncodeTodoFile writes it is read without a YAML parser, with the same result.
+// when the text is not YAML (with the line), holds a second document, is not a sequence of
+// mappings, holds a list or mapping where a known key wants a text, or holds a timestamp that is
+// not RFC 3339.
 base::Result<std::vector<Item>> DecodeTodoFile(std::string_view yaml);
 
 }  // namespace todo

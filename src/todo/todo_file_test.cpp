@@ -41,14 +41,14 @@ TEST(TodoFile, EncodesEachItemInTheFileLayout) {
   third.Branch = "main";
 
   EXPECT_EQ(EncodeTodoFile({first, second, third}),
-            "- id: \"0123456789abcdef\"\n"
+            "- id: 0123456789abcdef\n"
             "  text: Write the tests\n"
             "  status: open\n"
             "  created_at: 2025-03-14T09:30:15.5Z\n"
             "  updated_at: 2025-03-14T09:30:16.000000123Z\n"
             "  session_id: s-42\n"
             "  branch: feature/login\n"
-            "- id: \"fedcba98\"\n"
+            "- id: fedcba98\n"
             "  text: |\n"
             "    Line one\n"
             "\n"
@@ -64,6 +64,22 @@ TEST(TodoFile, EncodesEachItemInTheFileLayout) {
             "  created_at: 2025-03-14T09:30:15Z\n"
             "  updated_at: 2025-03-14T09:30:15Z\n"
             "  branch: main\n");
+}
+
+// Files written before IDs were left plain hold them double-quoted; both read the same.
+TEST(TodoFile, ReadsQuotedAndPlainIdsAlike) {
+  const std::string plain = EncodeTodoFile({MakeItem("0123456789abcdef", "Write the tests"),
+                                            MakeItem("1e00000000000000", "Number-like")});
+  EXPECT_EQ(plain.substr(0, plain.find('\n')), "- id: 0123456789abcdef");
+  EXPECT_NE(plain.find("- id: \"1e00000000000000\"\n"), std::string::npos) << plain;
+  std::string quoted = plain;
+  quoted.replace(quoted.find("0123456789abcdef"), 16, "\"0123456789abcdef\"");
+  base::Result<std::vector<Item>> from_plain = DecodeTodoFile(plain);
+  base::Result<std::vector<Item>> from_quoted = DecodeTodoFile(quoted);
+  ASSERT_TRUE(from_plain && from_quoted);
+  EXPECT_EQ(*from_plain, *from_quoted);
+  EXPECT_EQ((*from_plain)[0].ID, "0123456789abcdef");
+  EXPECT_EQ((*from_plain)[1].ID, "1e00000000000000");
 }
 
 TEST(TodoFile, AnEmptyListIsWrittenAsBracketsAndReadFromEmptyDocuments) {

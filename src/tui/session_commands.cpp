@@ -132,12 +132,18 @@ term::Cmd loadSessionsCmd(StorePtr store) {
   }
   return [store = std::move(store)]() -> term::Msg {
     // Each file is read once, for its record and its start message, off the update loop.
-    base::Result<session::Store::Listing> listing = store->ListSessionsWithStartMessages();
+    base::Result<std::vector<session::SessionSummary>> listing = store->ListSessionSummaries();
     if (!listing) {
       return term::App(SessionsLoadedMsg{{}, listing.error(), {}});
     }
-    return term::App(SessionsLoadedMsg{std::move(listing->sessions), std::nullopt,
-                                       std::move(listing->start_messages)});
+    SessionsLoadedMsg loaded;
+    loaded.Sessions.reserve(listing->size());
+    loaded.StartMessages.reserve(listing->size());
+    for (session::SessionSummary& summary : *listing) {
+      loaded.Sessions.push_back(std::move(summary.record));
+      loaded.StartMessages.push_back(std::move(summary.start_message));
+    }
+    return term::App(std::move(loaded));
   };
 }
 

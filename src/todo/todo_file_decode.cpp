@@ -1,29 +1,28 @@
-#include "todo/todo_file_yaml.h"
-
 #include <fmt/format.h>
-#include <yaml-cpp/yaml.h>
 
-#include <exception>
 #include <optional>
 #include <string>
+
+#include "todo/todo_file.h"
+#include "yaml/document.h"
 
 namespace todo {
 
 namespace {
 
 // The text of a known key's value: null gives empty text, a mapping or sequence is an error.
-base::Result<std::string> TextValue(const YAML::Node& value, std::string_view key) {
+base::Result<std::string> TextValue(const yaml::Node& value, std::string_view key) {
   if (value.IsNull()) {
     return std::string();
   }
-  if (!value.IsScalar()) {
+  if (value.kind != yaml::Kind::kScalar) {
     return base::Error(fmt::format("{}: expected a text, found a mapping or sequence", key));
   }
-  return value.Scalar();
+  return value.text;
 }
 
 // A timestamp value: null or empty text gives no time.
-base::Result<std::optional<base::TimePoint>> TimeValue(const YAML::Node& value,
+base::Result<std::optional<base::TimePoint>> TimeValue(const yaml::Node& value,
                                                        std::string_view key) {
   base::Result<std::string> text = TextValue(value, key);
   if (!text) {
@@ -39,7 +38,7 @@ base::Result<std::optional<base::TimePoint>> TimeValue(const YAML::Node& value,
   return std::optional<base::TimePoint>(*time);
 }
 
-base::Status SetField(Item& item, const std::string& key, const YAML::Node& value) {
+base::Status SetField(Item& item, std::string_view key, const yaml::Node& value) {
   if (key == "created_at" || key == "updated_at" || key == "completed_at") {
     base::Result<std::optional<base::TimePoint>> time = TimeValue(value, key);
     if (!time) {
@@ -76,33 +75,36 @@ base::Status SetField(Item& item, const std::string& key, const YAML::Node& valu
   return {};
 }
 
-base::Result<Item> DecodeItem(const YAML::Node& node) {
-  if (!node.IsMap()) {
+base::Result<Item> DecodeItem(const yaml::Document& document, const yaml::Node& node) {
+  if (node.kind != yaml::Kind::kMapping) {
     return base::Error("expected a mapping");
   }
   Item item;
-  for (const auto& entry : node) {
-    if (!entry.first.IsScalar()) {
+  const auto children = document.children(node);
+  for (size_t i = 0; i + 1 < children.size(); i += 2) {
+    if (!children[i]->IsScalar()) {
       continue;
     }
-    if (base::Status status = SetField(item, entry.first.Scalar(), entry.second); !status) {
+    if (base::Status status = SetField(item, children[i]->text, *children[i + 1]); !status) {
       return status.error();
     }
   }
   return item;
 }
 
-base::Result<std::vector<Item>> DecodeNode(const YAML::Node& root) {
+base::Result<std::vector<Item>> DecodeDocument(const yaml::Document& document) {
   std::vector<Item> items;
-  if (!root.IsDefined() || root.IsNull()) {
+  const yaml::Node* root = document.root();
+  if (root == nullptr || root->IsNull()) {
     return items;
   }
-  if (!root.IsSequence()) {
+  if (root->kind != yaml::Kind::kSequence) {
     return base::Error("expected a list of todo items");
   }
-  items.reserve(root.size());
-  for (const YAML::Node& node : root) {
-    base::Result<Item> item = DecodeItem(node);
+  const auto nodes = document.children(*root);
+  items.reserve(nodes.size());
+  for (const yaml::Node* node : nodes) {
+    base::Result<Item> item = DecodeItem(document, *node);
     if (!item) {
       return base::Wrap(item.error(), fmt::format("item {}", items.size()));
     }
@@ -113,13 +115,20 @@ base::Result<std::vector<Item>> DecodeNode(const YAML::Node& root) {
 
 }  // namespace
 
-base::Result<std::vector<Item>> DecodeTodoFileYaml(std::string_view yaml) {
-  // yaml-cpp reports malformed input by throwing; this is the one place its exceptions stop.
-  try {
-    return DecodeNode(YAML::Load(std::string(yaml)));
-  } catch (const std::exception& e) {
-    return base::Error(e.what());
+base::Result<std::vector<Item>> DecodeTodoFile(std::string_view yaml) {
+  base::Result<yaml::Document> document = yaml::Parse(yaml);
+  if (!document) {
+    return document.error();
   }
+  // Items after a "---" line would be dropped, and lost at the next write.
+  if (document->later_error()) {
+    return *document->later_error();
+  }
+  if (const std::optional<int> line = document->second_document_line()) {
+    return base::Error(
+        fmt::format("line {}: a second YAML document is not supported in the todo file", *line));
+  }
+  return DecodeDocument(*document);
 }
 
 }  // namespace todo
