@@ -35,16 +35,31 @@ struct HandoffSession {
 base::Result<HandoffSession> FindHandoffSession(const Repository& repo,
                                                 const std::vector<std::string>& args) {
   HandoffSession found;
-  // A named session is looked up as every command looks one up, with the store's own messages
-  // ("GetSession: invalid session ID: ...", "GetSession: session file not found: ...").
-  base::Result<session::SessionRecord> record = args.size() == 1
-                                                    ? repo.store.GetSession(args.front())
-                                                    : session::FindActiveSession(&repo.store);
-  if (!record) {
-    return record.error();
+  if (args.size() == 1) {
+    found.id = args.front();
+    base::Result<std::string> content = repo.store.ReadSessionContent(found.id);
+    if (!content) {
+      // A session that cannot be read is named as every command names it ("GetSession: invalid
+      // session ID: ...", "GetSession: session file not found: ...").
+      base::Result<session::SessionRecord> looked_up = repo.store.GetSession(found.id);
+      return looked_up ? content.error() : looked_up.error();
+    }
+    // Read from the text with line feeds only, so a file saved with carriage returns works too.
+    base::Result<session::SessionRecord> record =
+        session::recordOf(found.id, session::parseSessionFile(*content));
+    if (!record) {
+      return record.error();
+    }
+    found.content = *std::move(content);
+    found.record = *std::move(record);
+    return found;
   }
-  found.id = args.size() == 1 ? args.front() : record->ID;
-  found.record = *std::move(record);
+  base::Result<session::SessionRecord> active = session::FindActiveSession(&repo.store);
+  if (!active) {
+    return active.error();
+  }
+  found.id = active->ID;
+  found.record = *std::move(active);
   base::Result<std::string> content = repo.store.ReadSessionContent(found.id);
   if (!content) {
     return content.error();

@@ -30,13 +30,18 @@ int OpenRetrying(const std::string& path, int flags, int mode) {
   return fd;
 }
 
-// fd when it is a regular file; else closes it and fails with "open <path>: not a regular file".
+// fd when it is a regular file; else closes it and fails: is_a_directory for a directory, "open
+// <path>: not a regular file" for anything else.
 base::Result<int> RequireRegular(int fd, const std::string& path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     const int err = errno;
     ::close(fd);
     return SystemError("stat", path, err);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return SystemError("open", path, EISDIR);
   }
   if (!S_ISREG(info.st_mode)) {
     ::close(fd);

@@ -163,10 +163,6 @@ base::Result<SessionRecord> Store::GetSession(std::string_view id) const {
   if (!raw) {
     return raw.error();
   }
-  // A file saved with carriage returns reads like one without.
-  if (raw->find('\r') != std::string::npos) {
-    *raw = base::ReplaceAll(*raw, "\r\n", "\n");
-  }
   return recordOf(id, parseSessionFile(*raw));
 }
 

@@ -206,9 +206,9 @@ TEST_F(HardeningTest, TheUsersGitSettingsChangeNeitherTheDiffNorWhetherHandoffWo
   const RunResult run = Run({"handoff", "--stdout"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(fs::exists(marker));
-  EXPECT_THAT(run.out, HasSubstr(" 4\n+five\n"));
+  EXPECT_THAT(run.out, HasSubstr(" 4\n-5\n+five\n 6\n"));
   EXPECT_THAT(run.out, Not(HasSubstr("FIVE")));
-  EXPECT_THAT(run.out, HasSubstr("old.txt → new.txt"));
+  EXPECT_THAT(run.out, HasSubstr("Renamed `old.txt` to `new.txt`"));
   EXPECT_THAT(run.out, HasSubstr("+only line feeds"));
 }
 
