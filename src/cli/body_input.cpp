@@ -44,18 +44,6 @@ std::vector<std::string> SplitFields(std::string_view text) {
   return fields;
 }
 
-// Removes the editor's temp directory when openEditor leaves, whichever way it leaves.
-class TempDirGuard {
- public:
-  explicit TempDirGuard(std::string path) : path_(std::move(path)) {}
-  ~TempDirGuard() { (void)platform::RemoveAll(path_); }
-  TempDirGuard(const TempDirGuard&) = delete;
-  TempDirGuard& operator=(const TempDirGuard&) = delete;
-
- private:
-  std::string path_;
-};
-
 // The whole of the file called name, relative to env.cwd, or of standard input for "-".
 base::Result<std::string> readTextFile(Env& env, const std::string& name) {
   if (name == "-") {
@@ -132,7 +120,7 @@ base::Result<std::string> openEditor(Env& env, const BodyEditor& editor, std::st
   if (!dir) {
     return base::Wrap(dir.error(), "create temp directory");
   }
-  const TempDirGuard guard(*dir);
+  const platform::TempDirRemover guard(*dir);
   const std::string path = *dir + "/NOTE.md";
   base::Result<platform::File> file = platform::CreateExclusive(path, 0644);
   if (!file) {

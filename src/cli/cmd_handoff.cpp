@@ -24,33 +24,8 @@ constexpr std::string_view kTooManyArguments =
     "too many arguments. Run \"tavrin handoff\" with no arguments for the active session, or "
     "\"tavrin handoff <session-id>\" for a specific session.";
 
-std::string sessionFilePath(std::string_view root, std::string_view id) {
-  return (std::filesystem::path(root) / ".tavrin" / "sessions" / fmt::format("{}.md", id)).string();
-}
-
-// The whole session file with line feeds only. The ID is checked like the store checks it, so
-// that neither a typed ID nor one read from a front matter can name a file elsewhere.
-base::Result<std::string> readSessionContent(std::string_view root, std::string_view id) {
-  if (base::IsBlank(id)) {
-    return base::Error("handoff: session ID is empty");
-  }
-  if (base::Status valid = session::ValidateSessionID("handoff", id); !valid) {
-    return valid.error();
-  }
-  const std::string path = sessionFilePath(root, id);
-  base::Result<std::string> content = platform::ReadFile(path);
-  if (!content) {
-    if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
-      return base::Error(fmt::format("handoff: session file not found: {}", path));
-    }
-    return base::Wrap(content.error(), "handoff: read session file");
-  }
-  return base::ReplaceAll(*content, "\r\n", "\n");
-}
-
-// The session the command describes, its file's ID and its text: the named one, or the active
-// one. A named session is read from its text with line feeds only, so a file saved with
-// carriage returns works as well.
+// The session the command describes, its file's ID and its text with line feeds only: the named
+// one, or the active one.
 struct HandoffSession {
   std::string id;
   session::SessionRecord record;
@@ -62,15 +37,20 @@ base::Result<HandoffSession> FindHandoffSession(const Repository& repo,
   HandoffSession found;
   if (args.size() == 1) {
     found.id = args.front();
-    base::Result<std::string> content = readSessionContent(repo.root, found.id);
+    base::Result<std::string> content = repo.store.ReadSessionContent(found.id);
     if (!content) {
-      return content.error();
+      // A session that cannot be read is named as every command names it ("GetSession: invalid
+      // session ID: ...", "GetSession: session file not found: ...").
+      base::Result<session::SessionRecord> looked_up = repo.store.GetSession(found.id);
+      return looked_up ? content.error() : looked_up.error();
     }
-    found.content = *std::move(content);
-    base::Result<session::SessionRecord> record = session::parseSessionFile(found.content);
+    // Read from the text with line feeds only, so a file saved with carriage returns works too.
+    base::Result<session::SessionRecord> record =
+        session::recordOf(found.id, session::parseSessionFile(*content));
     if (!record) {
       return record.error();
     }
+    found.content = *std::move(content);
     found.record = *std::move(record);
     return found;
   }
@@ -80,7 +60,7 @@ base::Result<HandoffSession> FindHandoffSession(const Repository& repo,
   }
   found.id = active->ID;
   found.record = *std::move(active);
-  base::Result<std::string> content = readSessionContent(repo.root, found.id);
+  base::Result<std::string> content = repo.store.ReadSessionContent(found.id);
   if (!content) {
     return content.error();
   }

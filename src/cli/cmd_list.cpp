@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/terminal_safe.h"
 #include "base/text_width.h"
 #include "cli/handlers.h"
 #include "cli/json_output.h"
@@ -123,10 +124,11 @@ std::string computeListDuration(std::optional<std::span<const session::SessionEv
 }
 
 std::string truncateListField(std::string_view text, int width) {
-  if (base::DisplayWidth(text) <= width) {
-    return std::string(text);
+  std::string shown = base::TerminalSafe(text);
+  if (base::DisplayWidth(shown) <= width) {
+    return shown;
   }
-  std::string cut(base::CutToWidth(text, width - base::DisplayWidth(kEllipsis)));
+  std::string cut(base::CutToWidth(shown, width - base::DisplayWidth(kEllipsis)));
   cut += kEllipsis;
   return cut;
 }

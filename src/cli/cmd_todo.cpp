@@ -50,8 +50,7 @@ base::Result<bool> confirmTodoPrune(Env& env, int count) {
       !asked) {
     return asked.error();
   }
-  std::string line;
-  std::getline(env.in, line);
+  const std::string line = ReadAnswerLine(env.in);
   if (env.in.bad()) {
     return base::Error("todo prune: read confirmation: standard input failed");
   }

@@ -57,7 +57,8 @@ std::string formatSessionDuration(const session::SessionRecord& record,
 std::string computeListDuration(std::optional<std::span<const session::SessionEvent>> events,
                                 base::TimePoint now, const session::SessionRecord& record);
 
-// The text unchanged when it fits in width terminal cells, else cut with "…" to fit.
+// The terminal-safe form of text (base::TerminalSafe) when it fits in width terminal cells, else
+// that form cut with "…" to fit.
 std::string truncateListField(std::string_view text, int width);
 
 }  // namespace cli

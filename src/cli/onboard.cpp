@@ -19,8 +19,7 @@ namespace {
 
 // One line of input; the end of the input ends the line. Other read errors are returned.
 base::Result<std::string> ReadAnswer(std::istream& in) {
-  std::string line;
-  std::getline(in, line);
+  std::string line = ReadAnswerLine(in);
   if (in.bad()) {
     return base::Error("read input: the standard input could not be read");
   }

@@ -9,6 +9,7 @@
 #include "base/strings.h"
 #include "cli/onboard.h"
 #include "cli/palette.h"
+#include "cli/runtime.h"
 #include "config/display_time.h"
 #include "platform/find_program.h"
 
@@ -30,8 +31,7 @@ base::Result<std::string> promptString(Env& env, std::string_view label,
     if (base::Status shown = WriteOut(env, question); !shown) {
       return shown.error();
     }
-    std::string line;
-    std::getline(env.in, line);
+    const std::string line = ReadAnswerLine(env.in);
     if (env.in.bad()) {
       return base::Error("read input: the standard input could not be read");
     }

@@ -1,5 +1,6 @@
 #include "cli/output.h"
 
+#include "base/terminal_safe.h"
 #include "base/text_width.h"
 
 namespace cli {
@@ -177,7 +178,7 @@ std::string cliOneLine(std::string_view text) {
     }
     joined.append(text.substr(start, i - start));
   }
-  return joined;
+  return base::TerminalSafe(joined);
 }
 
 }  // namespace cli

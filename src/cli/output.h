@@ -85,7 +85,7 @@ std::string cliActionLine(const Palette& palette, std::string_view action, std::
 std::string cliPreview(std::string_view text);
 
 // The runs of non-white-space characters of text (Unicode spaces included) joined by single
-// spaces, never shortened; empty for a blank text.
+// spaces and made terminal-safe (base::TerminalSafe), never shortened; empty for a blank text.
 std::string cliOneLine(std::string_view text);
 
 }  // namespace cli

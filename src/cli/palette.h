@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/terminal_safe.h"
 #include "style/style.h"
 
 namespace cli {
@@ -12,8 +13,11 @@ class Paint {
  public:
   Paint(style::Style style, style::ColorProfile profile) : style_(style), profile_(profile) {}
 
-  // text rendered in this role's style for the bound profile.
-  std::string operator()(std::string_view text) const { return style_.Render(text, profile_); }
+  // text rendered in this role's style for the bound profile. The text is made terminal-safe
+  // first: every role's text may hold what a file, git or the user wrote.
+  std::string operator()(std::string_view text) const {
+    return style_.Render(base::TerminalSafe(text), profile_);
+  }
 
  private:
   style::Style style_;

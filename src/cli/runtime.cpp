@@ -13,6 +13,15 @@
 
 namespace cli {
 
+std::string ReadAnswerLine(std::istream& in) {
+  std::string line;
+  char c = 0;
+  while (line.size() < kMaxAnswerBytes && in.get(c) && c != '\n') {
+    line += c;
+  }
+  return line;
+}
+
 base::Result<Repository> OpenRepository(const Env& env) {
   base::Result<std::string> root = git::RepoRoot(env.cwd);
   if (!root) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,12 @@ base::Result<ActiveSession> OpenActiveSession(const Env& env);
 // Run \"tavrin list\" to see the sessions." with the store's error as its cause; any other
 // error unchanged.
 base::Error namedSessionError(const base::Error& err, std::string_view id);
+
+// One line of an answer typed on standard input, without its line feed; the end of the input
+// ends it. At most kMaxAnswerBytes are read, the rest of an endless line is left unread, so an
+// answer piped from /dev/zero cannot fill the memory.
+inline constexpr size_t kMaxAnswerBytes = 4096;
+std::string ReadAnswerLine(std::istream& in);
 
 // The user's home directory: HOME from the command's environment, else the system's answer.
 base::Result<std::string> HomeDir(const Env& env);

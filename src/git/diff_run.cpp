@@ -13,8 +13,11 @@ std::vector<std::string> UnifiedDiffArgs(std::vector<std::string> args, int cont
                                    "diff.suppressBlankEmpty=false"};
   argv.insert(argv.end(), std::make_move_iterator(args.begin()),
               std::make_move_iterator(args.end()));
-  argv.insert(argv.end(), {"--no-color", "--no-ext-diff", "--no-relative", "--src-prefix=a/",
-                           "--dst-prefix=b/", fmt::format("--unified={}", context_lines)});
+  // Everything a user's configuration or a repository's attributes could change is fixed here:
+  // no textconv programs run, renames are found however diff.renames is set.
+  argv.insert(argv.end(),
+              {"--no-color", "--no-ext-diff", "--no-textconv", "--find-renames", "--no-relative",
+               "--src-prefix=a/", "--dst-prefix=b/", fmt::format("--unified={}", context_lines)});
   return argv;
 }
 

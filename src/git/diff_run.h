@@ -14,8 +14,9 @@ namespace git {
 
 // "git <args...>" for a unified diff with context_lines of context (args: the diff command and
 // its own arguments, such as {"diff", "--cached"}), in one format whatever the user's
-// configuration says: no colour, no external diff program, "a/" and "b/" prefixes, paths from
-// the repository's top, non-ASCII names unquoted and empty context lines written as " ".
+// configuration says: no colour, no external diff or textconv program, renames found, "a/" and
+// "b/" prefixes, paths from the repository's top, non-ASCII names unquoted and empty context
+// lines written as " ".
 std::vector<std::string> UnifiedDiffArgs(std::vector<std::string> args, int context_lines);
 
 // The error of a failed git step: "<context>: <commandFailure text>"; when git could not be

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "base/strings.h"
@@ -34,6 +35,13 @@ base::Result<std::string> RepoQuery(std::string_view op, const std::vector<std::
 
 }  // namespace
 
+// Variables of the user's environment that change what git prints (diff options, external diff
+// programs, how pathspecs match); git runs without them, so its output is what tavrin reads.
+constexpr std::array<std::string_view, 8> kOutputChangingVariables = {
+    "GIT_DIFF_OPTS",         "GIT_EXTERNAL_DIFF",    "GIT_ICASE_PATHSPECS",
+    "GIT_GLOB_PATHSPECS",    "GIT_NOGLOB_PATHSPECS", "GIT_LITERAL_PATHSPECS",
+    "GIT_DIFF_PATH_COUNTER", "GIT_DIFF_PATH_TOTAL"};
+
 GitRun runGit(const std::vector<std::string>& args, const std::string& dir,
               const GitRunOptions& options) {
   std::vector<std::string> argv;
@@ -43,6 +51,7 @@ GitRun runGit(const std::vector<std::string>& args, const std::string& dir,
   platform::ProcessOptions process;
   process.cwd = dir;
   process.extra_env = options.extra_env;
+  process.drop_env = {kOutputChangingVariables.begin(), kOutputChangingVariables.end()};
   process.input = options.input;
   base::Result<platform::ProcessOutput> output = platform::RunCaptured(argv, process);
   if (!output) {

@@ -15,21 +15,6 @@ namespace git {
 
 namespace {
 
-// Removes the temporary index directory, with the index and any lock file git left in it, on
-// every way out of the operation that made it.
-class RemoveOnExit {
- public:
-  explicit RemoveOnExit(std::string path) : path_(std::move(path)) {}
-  RemoveOnExit(const RemoveOnExit&) = delete;
-  RemoveOnExit& operator=(const RemoveOnExit&) = delete;
-  // A directory that cannot be removed is left in the private temp area rather than failing a
-  // handoff that is otherwise complete.
-  ~RemoveOnExit() { (void)platform::RemoveAll(path_); }
-
- private:
-  std::string path_;
-};
-
 // Standard output and standard error together, as one text, or the error's text when git
 // printed nothing.
 std::string CollectedOutput(const GitRun& run) {
@@ -87,9 +72,11 @@ base::Status AddNames(const std::vector<std::string>& names, const std::string& 
     input += '\0';
   }
   options.input = std::move(input);
-  const GitRun add = runGit(
-      {"-c", "core.splitIndex=false", "add", "--pathspec-from-file=-", "--pathspec-file-nul"}, dir,
-      options);
+  // core.safecrlf would let the user's line-ending settings refuse the add; the diff shows the
+  // files as they are either way.
+  const GitRun add = runGit({"-c", "core.splitIndex=false", "-c", "core.safecrlf=false", "add",
+                             "--pathspec-from-file=-", "--pathspec-file-nul"},
+                            dir, options);
   if (!add.status) {
     return CollectedError("DiffSince: add untracked to temp index", add);
   }
@@ -118,7 +105,8 @@ base::Result<std::string> diffUntrackedFiles(int context_lines, const std::strin
   if (!temp_dir) {
     return base::Wrap(temp_dir.error(), "DiffSince: create temp index directory");
   }
-  const RemoveOnExit cleanup(*temp_dir);
+  // Removed with the index and any lock file git left in it, on every way out, signals included.
+  const platform::TempDirRemover cleanup(*temp_dir);
   const std::string index = (std::filesystem::path(*temp_dir) / "index").string();
   GitRunOptions temp_index;
   temp_index.extra_env.push_back("GIT_INDEX_FILE=" + index);

@@ -22,8 +22,13 @@ class File {
   File& operator=(const File&) = delete;
   ~File();
 
-  // Writes all of data in one write call; a short write is an error.
+  // Writes all of data in one write call. When the system writes less (a full disk), the rest is
+  // written after it, so the error reported is the one that stopped the write (ENOSPC, EDQUOT,
+  // EFBIG), never a bare short count.
   base::Status WriteOnce(std::string_view data);
+  // WriteOnce at the end of the file; when it fails the file is cut back to the size it had, so
+  // it ends where it did and a retry writes nothing twice. Call under Lock.
+  base::Status AppendWhole(std::string_view data);
   // Takes an exclusive advisory lock on the file, held until it is closed, so a reader using
   // ReadFileShared sees what is written under it whole or not at all.
   base::Status Lock();
@@ -38,9 +43,15 @@ class File {
 
 // Creates path for writing only; fails with file_exists when it exists.
 base::Result<File> CreateExclusive(const std::string& path, int mode = 0644);
-// Opens an existing file for appending; never creates it (no_such_file_or_directory).
+// Opens an existing regular file for appending; never creates it (no_such_file_or_directory).
+// A final symbolic link is refused ("open <path>: is a symbolic link",
+// too_many_symbolic_link_levels) rather than followed, so an append never lands outside the
+// directory it names; anything but a regular file (a FIFO, a device) is refused without blocking
+// ("open <path>: not a regular file").
 base::Result<File> OpenAppend(const std::string& path);
 
+// The whole content of a regular file. Opened without blocking and checked on the descriptor, so
+// a FIFO or device in its place is refused ("open <path>: not a regular file") instead of read.
 base::Result<std::string> ReadFile(const std::string& path);
 
 // ReadFile under a shared advisory lock: waits while a writer holds File::Lock on the file, so a
@@ -52,8 +63,14 @@ base::Result<std::string> ReadFileShared(const std::string& path);
 base::Status CreateExclusiveWithContent(const std::string& path, std::string_view content,
                                         int mode = 0644);
 
-// Writes content to a temp file beside path, flushes it, and renames it over path.
+// Writes content to a temp file beside path, flushes it, and renames it over path. Temp files of
+// earlier replacements in the same directory whose writing process is gone (killed mid-write) are
+// removed first.
 base::Status AtomicReplace(const std::string& path, std::string_view content, int mode = 0644);
+
+// Fails when path exists and leads, through symbolic links, to a place outside dir (neither dir
+// itself nor under it): "<path> leads outside <dir> (to <target>)". A missing path passes.
+base::Status RequireInside(const std::string& dir, const std::string& path);
 
 // Creates dir and its missing parents with the given mode.
 base::Status CreateDirectories(const std::string& dir, int mode = 0755);

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <filesystem>
 #include <random>
 
@@ -25,6 +28,36 @@ int OpenRetrying(const std::string& path, int flags, int mode) {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+// fd when it is a regular file; else closes it and fails: is_a_directory for a directory, "open
+// <path>: not a regular file" for anything else.
+base::Result<int> RequireRegular(int fd, const std::string& path) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return SystemError("stat", path, err);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return SystemError("open", path, EISDIR);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return base::Error::FromCode("open " + path + ": not a regular file",
+                                 std::make_error_code(std::errc::invalid_argument));
+  }
+  return fd;
+}
+
+// Opens a file to read without blocking on a FIFO or device, and only when it is regular.
+base::Result<int> OpenRegularForReading(const std::string& path) {
+  const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK, 0);
+  if (fd < 0) {
+    return SystemError("open", path, errno);
+  }
+  return RequireRegular(fd, path);
 }
 
 // Reads fd to its end and closes it. With size_is_final, the size fstat reports when the read
@@ -58,10 +91,43 @@ base::Result<std::string> ReadAndClose(int fd, const std::string& path, bool siz
   return content;
 }
 
-// A name beside path for a file that is written before it takes path's place.
+constexpr std::string_view kTempMark = ".tmp-";
+
+// A name beside path for a file that is written before it takes path's place: the writer's
+// process ID after kTempMark tells whether the writer is still alive.
 std::string TempNameBeside(const std::string& path) {
   std::random_device random;
-  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(random());
+  return path + std::string(kTempMark) + std::to_string(::getpid()) + "-" +
+         std::to_string(random());
+}
+
+// The process ID of the writer of a temp file named by TempNameBeside; 0 for any other name.
+pid_t TempWriter(std::string_view name) {
+  const size_t mark = name.rfind(kTempMark);
+  if (mark == std::string_view::npos) {
+    return 0;
+  }
+  const std::string_view rest = name.substr(mark + kTempMark.size());
+  pid_t pid = 0;
+  const auto [end, err] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+  if (err != std::errc() || end == rest.data() + rest.size() || *end != '-' || pid <= 0) {
+    return 0;
+  }
+  return pid;
+}
+
+// Removes the temp files in dir whose writer no longer runs: a process killed between creating
+// its temp file and renaming it leaves the file behind, and nothing else would ever remove it.
+void RemoveAbandonedTemps(const std::filesystem::path& dir) {
+  std::error_code code;
+  for (std::filesystem::directory_iterator it(dir, code), end; !code && it != end;
+       it.increment(code)) {
+    const std::string name = it->path().filename().string();
+    const pid_t writer = TempWriter(name);
+    if (writer != 0 && ::kill(writer, 0) != 0 && errno == ESRCH) {
+      ::unlink(it->path().c_str());
+    }
+  }
 }
 
 }  // namespace
@@ -89,17 +155,35 @@ File::~File() {
 }
 
 base::Status File::WriteOnce(std::string_view data) {
-  ssize_t written = -1;
-  do {
-    written = ::write(fd_, data.data(), data.size());
-  } while (written < 0 && errno == EINTR);
-  if (written < 0) {
-    return SystemError("write", path_, errno);
-  }
-  if (static_cast<size_t>(written) != data.size()) {
-    return SystemError("write", path_, EIO);
+  while (!data.empty()) {
+    const ssize_t written = ::write(fd_, data.data(), data.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written < 0) {
+      return SystemError("write", path_, errno);
+    }
+    if (written == 0) {
+      return SystemError("write", path_, EIO);
+    }
+    data.remove_prefix(static_cast<size_t>(written));
   }
   return {};
+}
+
+base::Status File::AppendWhole(std::string_view data) {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) {
+    return SystemError("stat", path_, errno);
+  }
+  base::Status written = WriteOnce(data);
+  if (!written && ::ftruncate(fd_, info.st_size) != 0) {
+    return base::Error::WithCauses(
+        written.error().message() + " (cutting the file back to " + std::to_string(info.st_size) +
+            " bytes failed: " + SystemError("truncate", path_, errno).message() + ")",
+        {written.error()});
+  }
+  return written;
 }
 
 base::Status File::Lock() {
@@ -137,26 +221,35 @@ base::Result<File> CreateExclusive(const std::string& path, int mode) {
 }
 
 base::Result<File> OpenAppend(const std::string& path) {
-  const int fd = OpenRetrying(path, O_WRONLY | O_APPEND, 0);
+  const int fd = OpenRetrying(path, O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK, 0);
+  if (fd < 0 && errno == ELOOP) {
+    return base::Error::FromCode("open " + path + ": is a symbolic link",
+                                 std::make_error_code(std::errc::too_many_symbolic_link_levels));
+  }
   if (fd < 0) {
     return SystemError("open", path, errno);
   }
-  return File(fd, path);
+  base::Result<int> regular = RequireRegular(fd, path);
+  if (!regular) {
+    return regular.error();
+  }
+  return File(*regular, path);
 }
 
 base::Result<std::string> ReadFile(const std::string& path) {
-  const int fd = OpenRetrying(path, O_RDONLY, 0);
-  if (fd < 0) {
-    return SystemError("open", path, errno);
+  base::Result<int> fd = OpenRegularForReading(path);
+  if (!fd) {
+    return fd.error();
   }
-  return ReadAndClose(fd, path, false);
+  return ReadAndClose(*fd, path, false);
 }
 
 base::Result<std::string> ReadFileShared(const std::string& path) {
-  const int fd = OpenRetrying(path, O_RDONLY, 0);
-  if (fd < 0) {
-    return SystemError("open", path, errno);
+  base::Result<int> opened = OpenRegularForReading(path);
+  if (!opened) {
+    return opened.error();
   }
+  const int fd = *opened;
   // Closing the descriptor at the end of the read releases the lock.
   while (::flock(fd, LOCK_SH) != 0) {
     if (errno != EINTR) {
@@ -188,6 +281,7 @@ base::Status CreateExclusiveWithContent(const std::string& path, std::string_vie
 }
 
 base::Status AtomicReplace(const std::string& path, std::string_view content, int mode) {
+  RemoveAbandonedTemps(std::filesystem::path(path).parent_path());
   // The temp file sits beside the target so that the rename stays on one file system.
   const std::string temp = TempNameBeside(path);
   auto file = CreateExclusive(temp, mode);
@@ -208,6 +302,24 @@ base::Status AtomicReplace(const std::string& path, std::string_view content, in
     ::unlink(temp.c_str());
   }
   return status;
+}
+
+base::Status RequireInside(const std::string& dir, const std::string& path) {
+  std::error_code code;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, code))) {
+    return {};
+  }
+  const std::filesystem::path target = std::filesystem::weakly_canonical(path, code);
+  const std::filesystem::path base = std::filesystem::weakly_canonical(dir, code);
+  if (code) {
+    return base::Error::FromCode("resolve " + path + ": " + code.message(), code);
+  }
+  const auto [base_end, target_at] =
+      std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+  if (base_end != base.end()) {
+    return base::Error(path + " leads outside " + dir + " (to " + target.string() + ")");
+  }
+  return {};
 }
 
 base::Status CreateDirectories(const std::string& dir, int mode) {

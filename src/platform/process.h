@@ -18,6 +18,8 @@ struct ProcessOptions {
   std::vector<std::string> extra_env;
   // When false, the child sees only extra_env instead of this process's environment.
   bool inherit_env = true;
+  // Names of inherited variables the child does not see.
+  std::vector<std::string> drop_env;
   // Working directory of the child; empty means the current directory.
   std::string cwd;
   // Text fed to the child's standard input by RunCaptured; none means /dev/null.
@@ -29,6 +31,9 @@ struct ProcessOutput {
   std::string err;
   int exit_code = 0;  // 128 + signal number when killed by a signal
 };
+
+// Both run functions end the child with SIGTERM when SIGINT, SIGTERM or SIGHUP ends this process
+// while it runs (signal_cleanup.h).
 
 // Runs argv[0] (looked up on PATH unless it holds a "/") with argv, standard input from
 // options.input (else /dev/null), and both outputs captured separately. The error, which carries

@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "platform/process.h"
+#include "platform/signal_cleanup.h"
 
 extern char** environ;
 
@@ -33,8 +36,9 @@ struct SpawnSetup {
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
-// The inherited environment with the overrides applied: an override replaces a variable of the
-// same name instead of adding a second entry whose precedence would depend on the libc.
+// The inherited environment without the dropped variables and with the overrides applied: an
+// override replaces a variable of the same name instead of adding a second entry whose
+// precedence would depend on the libc.
 std::vector<std::string> ChildEnvironment(const ProcessOptions& options) {
   const std::vector<std::string>& extra = options.extra_env;
   std::vector<std::string> env;
@@ -42,7 +46,8 @@ std::vector<std::string> ChildEnvironment(const ProcessOptions& options) {
        entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view var(*entry);
     const std::string_view name = var.substr(0, var.find('='));
-    bool overridden = false;
+    bool overridden =
+        std::find(options.drop_env.begin(), options.drop_env.end(), name) != options.drop_env.end();
     for (const std::string& e : extra) {
       overridden = overridden || e.compare(0, e.find('='), name) == 0;
     }
@@ -188,6 +193,8 @@ base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
     ::close(in_pipe[0]);
   }
   ProcessOutput output;
+  const std::optional<EndChildOnSignal> end_on_signal =
+      pid ? std::optional<EndChildOnSignal>(std::in_place, *pid) : std::nullopt;
   if (pid) {
     if (options.input) {
       // Writing to a child that exited early must fail with EPIPE, not kill this process.
@@ -223,6 +230,8 @@ base::Result<int> RunAttached(const std::vector<std::string>& argv, const Proces
   ::sigaction(SIGINT, &ignore, &old_int);
   ::sigaction(SIGQUIT, &ignore, &old_quit);
   auto pid = Spawn(argv, options, setup);
+  const std::optional<EndChildOnSignal> end_on_signal =
+      pid ? std::optional<EndChildOnSignal>(std::in_place, *pid) : std::nullopt;
   base::Result<int> result =
       pid ? base::Result<int>(WaitExitCode(*pid)) : base::Result<int>(pid.error());
   ::sigaction(SIGINT, &old_int, nullptr);

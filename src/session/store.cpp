@@ -33,10 +33,11 @@ base::Error FileSystemError(std::string_view verb, const std::string& path,
   return base::Error::FromCode(fmt::format("{} {}: {}", verb, path, code.message()), code);
 }
 
-// Writes text in one write call and closes the file, naming failures under op.
-base::Status WriteAndClose(platform::File& file, std::string_view text, std::string_view op,
-                           std::string_view write_what) {
-  base::Status written = file.WriteOnce(text);
+// Appends text in one write call and closes the file, naming failures under op. A failed append
+// is cut back off, so the file ends where it did.
+base::Status AppendAndClose(platform::File& file, std::string_view text, std::string_view op,
+                            std::string_view write_what) {
+  base::Status written = file.AppendWhole(text);
   if (!written) {
     base::Status closed = file.Close();
     if (!closed) {
@@ -75,6 +76,13 @@ base::Result<Store> New(std::string_view root, base::Clock clock) {
   }
   if (!fs::is_directory(status)) {
     return base::Error(fmt::format("New: root is not a directory: {}", clean));
+  }
+  // Sessions are written only inside the repository: a cloned ".tavrin" (or its "sessions")
+  // that is a link to somewhere else is refused, not followed.
+  for (const std::string_view dir : {".tavrin", ".tavrin/sessions"}) {
+    if (base::Status inside = platform::RequireInside(clean, JoinPath(clean, dir)); !inside) {
+      return base::Wrap(inside.error(), "New");
+    }
   }
   return Store(std::move(clean), std::move(clock));
 }
@@ -190,7 +198,7 @@ base::Status Store::appendEvent(std::string_view op, std::string_view id, std::s
   if (base::Status locked = file->Lock(); !locked) {
     return base::Wrap(locked.error(), fmt::format("{}: lock file", op));
   }
-  return WriteAndClose(*file, text, op, "write to file");
+  return AppendAndClose(*file, text, op, "write to file");
 }
 
 base::Result<SessionFileMetadata> Store::ReadSessionFileMetadata(std::string_view id) const {

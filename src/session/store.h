@@ -123,4 +123,8 @@ std::string startMessageOf(std::string_view body);
 // a "Stop" event heading. Fails with "parseSessionFile: ..." messages.
 base::Result<SessionRecord> parseSessionFile(std::string_view raw);
 
+// The record read from the session file named id with id as its ID: the file's name is the
+// session's ID, so a front matter naming another session never sends a write to that one.
+base::Result<SessionRecord> recordOf(std::string_view id, base::Result<SessionRecord> record);
+
 }  // namespace session

@@ -82,8 +82,9 @@ base::Result<std::vector<std::string>> SessionFileNames(const std::string& dir) 
     // path object per session file.
     const std::string& path = it->path().native();
     const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
+    // Only regular files are sessions: a FIFO or device named like one would block its reader.
     std::error_code type_code;
-    if (!name.ends_with(".md") || it->is_directory(type_code)) {
+    if (!name.ends_with(".md") || !it->is_regular_file(type_code)) {
       continue;
     }
     names.emplace_back(name);
@@ -153,6 +154,13 @@ base::Result<SessionRecord> parseSessionFile(std::string_view raw) {
   return record;
 }
 
+base::Result<SessionRecord> recordOf(std::string_view id, base::Result<SessionRecord> record) {
+  if (record) {
+    record->ID = std::string(id);
+  }
+  return record;
+}
+
 base::Result<std::string> Store::readSessionFile(std::string_view op, std::string_view id) const {
   if (base::Status valid = ValidateSessionID(op, id); !valid) {
     return valid.error();
@@ -179,7 +187,7 @@ base::Result<SessionRecord> Store::GetSession(std::string_view id) const {
   if (!raw) {
     return raw.error();
   }
-  return parseSessionFile(*raw);
+  return recordOf(id, parseSessionFile(*raw));
 }
 
 base::Result<std::vector<std::string>> Store::sessionIDs(std::string_view op) const {
@@ -228,7 +236,7 @@ base::Result<std::vector<SessionSummary>> Store::listSessions(bool with_details)
   for (const std::string& id : *ids) {
     base::Result<std::string> raw = readSessionFile("GetSession", id);
     base::Result<SessionRecord> record =
-        raw ? parseSessionFile(*raw) : base::Result<SessionRecord>(raw.error());
+        raw ? recordOf(id, parseSessionFile(*raw)) : base::Result<SessionRecord>(raw.error());
     if (!record) {
       return base::Error::WithCauses(
           fmt::format("ListSessions: read {}: {}", id, record.error().message()), {record.error()});
@@ -273,7 +281,7 @@ base::Result<SessionFile> Store::ReadSession(std::string_view id) const {
     return raw.error();
   }
   const std::string content = base::ReplaceAll(*raw, "\r\n", "\n");
-  base::Result<SessionRecord> record = parseSessionFile(content);
+  base::Result<SessionRecord> record = recordOf(id, parseSessionFile(content));
   if (!record) {
     return record.error();
   }

@@ -109,6 +109,11 @@ base::Result<Store> NewStore(std::string_view root, base::Clock now, IDGenerator
   if (!fs::is_directory(status)) {
     return base::Error(fmt::format("todo.NewStore: root is not a directory: {}", clean));
   }
+  // The todo list is written only inside the repository: a ".tavrin" that is a link to
+  // somewhere else is refused, not followed.
+  if (base::Status inside = platform::RequireInside(clean, clean + "/.tavrin"); !inside) {
+    return base::Wrap(inside.error(), "todo.NewStore");
+  }
   // Calling an empty clock would throw; the system clock is the only sensible stand-in.
   if (!now) {
     now = base::SystemNow;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/strings.h"
+#include "base/terminal_safe.h"
 #include "style/place.h"
 #include "tui/active_session_screen.h"
 #include "tui/text_fit.h"
@@ -37,22 +38,23 @@ std::string renderHeader(const Shared& shared) {
   const style::ColorProfile profile = shared.profile;
   std::string text;
   if (!shared.Title.empty()) {
-    text += titleStyle.Render(shared.Title, profile) + " " +
-            sessionIDStyle.Render("(" + s.ID + ")", profile) + "\n\n";
+    text += titleStyle.Render(base::TerminalSafe(shared.Title), profile) + " " +
+            sessionIDStyle.Render("(" + base::TerminalSafe(s.ID) + ")", profile) + "\n\n";
   }
   // The duration is computed at every drawing, so it advances whenever the screen redraws.
   const std::string duration = formatDuration(shared.wallClock() - s.Started);
-  const std::string author = formatAuthor(s.Author, s.Email);
+  const std::string author = base::TerminalSafe(formatAuthor(s.Author, s.Email));
+  const std::string branch = base::TerminalSafe(s.Branch);
   const std::string started = shared.displayTime.DateTime(s.Started);
   if (shared.Width < 80) {
-    for (const std::string& line : {"Author: " + author, "Branch: " + s.Branch,
-                                    "Started: " + started, "Duration: " + duration}) {
+    for (const std::string& line : {"Author: " + author, "Branch: " + branch, "Started: " + started,
+                                    "Duration: " + duration}) {
       text += metaStyle.Render(line, profile) + "\n";
     }
   } else {
     text += metaStyle.Render(fmt::format("Author: {}  ·  Branch: {}  ·  Started: {}  ·  "
                                          "Duration: {}",
-                                         author, s.Branch, started, duration),
+                                         author, branch, started, duration),
                              profile) +
             "\n";
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/strings.h"
+#include "base/terminal_safe.h"
 #include "style/place.h"
 #include "tui/session_list_screen.h"
 #include "tui/text_fit.h"
@@ -72,7 +73,7 @@ std::string SessionListScreen::renderHeader(const columnWidths& cw, const Shared
 std::string SessionListScreen::renderRow(const session::SessionRecord& record,
                                          const columnWidths& cw, const Shared& shared) const {
   const auto fit = [](std::string_view text, int width) {
-    return padCell(truncateCell(text, width), width);
+    return padCell(truncateCell(base::TerminalSafe(text), width), width);
   };
   const auto message = start_messages_.find(record.ID);
   const std::string& title =

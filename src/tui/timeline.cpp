@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/strings.h"
+#include "base/terminal_safe.h"
 #include "tui/shared.h"
 #include "tui/text_lines.h"
 #include "tui/theme.h"
@@ -57,13 +58,13 @@ class CardPainter {
     const std::string time = EventTimeText(formatter_, event.Time);
     // Every card carries its place counted from the newest, [1]: in a closed session that is
     // the "Stop" card.
-    std::string card =
-        heading_style.Render(fmt::format("[{}] {} · {}", number, event.Type, time), profile_);
+    std::string card = heading_style.Render(
+        fmt::format("[{}] {} · {}", number, base::TerminalSafe(event.Type), time), profile_);
     if (event.CorrectedAt != base::TimePoint{}) {
       card +=
           "\n" + metaStyle.Render("modified " + formatter_.EventTime(event.CorrectedAt), profile_);
     }
-    for (const std::string& line : splitLines(event.Body, card_width_ - 4)) {
+    for (const std::string& line : splitLines(base::TerminalSafe(event.Body), card_width_ - 4)) {
       if (!base::IsBlank(line)) {
         card += "\n" + bodyTextStyle.Render(line, profile_);
       }

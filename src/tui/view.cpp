@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/strings.h"
+#include "base/terminal_safe.h"
 #include "style/ansi.h"
 #include "style/place.h"
 #include "tui/model.h"
@@ -48,13 +49,13 @@ std::vector<std::string> renderTransientMessages(int width, const Shared& shared
     }
   };
   if (!shared.ErrorMessage.empty()) {
-    add(errorStyle.Render(" ERROR: " + shared.ErrorMessage, shared.profile));
+    add(errorStyle.Render(" ERROR: " + base::TerminalSafe(shared.ErrorMessage), shared.profile));
   }
   if (!shared.HandoffMsg.empty()) {
-    add(mutedStyle.Render(" " + shared.HandoffMsg, shared.profile));
+    add(mutedStyle.Render(" " + base::TerminalSafe(shared.HandoffMsg), shared.profile));
   }
   if (!shared.NoSessionMsg.empty()) {
-    add(mutedStyle.Render(shared.NoSessionMsg, shared.profile));
+    add(mutedStyle.Render(base::TerminalSafe(shared.NoSessionMsg), shared.profile));
   }
   return lines;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/strings.h"
+#include "base/terminal_safe.h"
 #include "base/text_width.h"
 
 namespace widgets {
@@ -14,8 +15,9 @@ bool IsControl(char c) {
   return byte < 0x20 || byte == 0x7f;
 }
 
-// text with its line breaks as "\n", cut at the first one for a single line, and without the
-// control characters that would upset the terminal when the text is shown.
+// text with its line breaks as "\n", cut at the first one for a single line, without the C0
+// control characters and with the rest made terminal-safe (C1 controls and invalid UTF-8 in their
+// visible forms), so whatever the input holds can be drawn as it stands.
 std::string Clean(std::string_view text, LineMode mode) {
   std::string normalised = base::ReplaceAll(base::ReplaceAll(text, "\r\n", "\n"), "\r", "\n");
   if (mode == LineMode::kSingleLine) {
@@ -28,7 +30,7 @@ std::string Clean(std::string_view text, LineMode mode) {
       out += c;
     }
   }
-  return out;
+  return base::TerminalSafe(out);
 }
 
 int Size(const std::string& line) {

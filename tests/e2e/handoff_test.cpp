@@ -282,9 +282,9 @@ TEST(Handoff, SessionArgumentErrorsInOrder) {
        "\"tavrin handoff <session-id>\" for a specific session."},
       {{"handoff"},
        "no active session is in progress. Run \"tavrin open <message>\" to start one."},
-      {{"handoff", "  "}, "handoff: session ID is empty"},
-      {{"handoff", "../x"}, "handoff: invalid session ID: ../x"},
-      {{"handoff", "nope"}, "handoff: session file not found: " + sessions + "nope.md"},
+      {{"handoff", "  "}, "GetSession: session ID is empty"},
+      {{"handoff", "../x"}, "GetSession: invalid session ID: ../x"},
+      {{"handoff", "nope"}, "GetSession: session file not found: " + sessions + "nope.md"},
   };
   for (const auto& c : cases) {
     const RunResult run = r.Run(c.args);
