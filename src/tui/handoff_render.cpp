@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/strings.h"
+#include "base/terminal_safe.h"
 #include "markdown/render.h"
 #include "style/ansi.h"
 #include "tui/text_fit.h"
@@ -114,8 +115,11 @@ std::vector<std::string> renderHandoffLines(std::string_view markdown, int lineW
                                             style::ColorProfile profile, bool restyleTodos) {
   static const markdown::StyleSheet sheet = handoffMarkdownStyle();
   markdown::Options options{sheet, std::max(1, lineWidth - 2), profile};
-  const base::Result<std::string> rendered = markdown::Render(markdown, options);
-  std::string text = !rendered.has_value() ? std::string(markdown)
+  // The document quotes notes, file names and diffs as they are; the terminal sees them only in
+  // their safe form. Saving and copying take the document itself.
+  std::string safe = base::TerminalSafe(markdown);
+  const base::Result<std::string> rendered = markdown::Render(safe, options);
+  std::string text = !rendered.has_value() ? std::move(safe)
                      : restyleTodos        ? styleTodoListRendered(*rendered, profile)
                                            : *rendered;
   if (text.find_first_not_of('\n') == std::string::npos) {

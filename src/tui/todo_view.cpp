@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/strings.h"
+#include "base/terminal_safe.h"
 #include "base/text_width.h"
 #include "tui/text_fit.h"
 #include "tui/text_lines.h"
@@ -41,12 +42,12 @@ int RowPrefixWidth(int number_width) {
 int RowLineCount(std::string_view text, int room) {
   int count = 0;
   for (std::string_view piece : base::Split(text, "\n")) {
-    const size_t end = piece.find_last_not_of(" \t\r");
+    const size_t end = piece.find_last_not_of(" \t");
     piece = end == std::string_view::npos ? std::string_view() : piece.substr(0, end + 1);
     const bool plain =
         std::all_of(piece.begin(), piece.end(), [](char c) { return c >= ' ' && c <= '~'; });
     if (!plain) {
-      count += static_cast<int>(wrapVisualLine(piece, room).size());
+      count += static_cast<int>(wrapVisualLine(base::TerminalSafe(piece), room).size());
       continue;
     }
     const int cells = static_cast<int>(piece.size());
@@ -199,7 +200,7 @@ std::string renderTodoRow(int index, bool selected, int w, int number_width, con
   const int p = RowPrefixWidth(number_width);
   const int room = std::max(1, w - p);
   const style::Style& text_style = item.IsDone() ? todoDoneTextStyle : bodyTextStyle;
-  const std::vector<std::string> pieces = wrapVisualLine(item.Text, room);
+  const std::vector<std::string> pieces = wrapVisualLine(base::TerminalSafe(item.Text), room);
   std::vector<std::string> lines;
   lines.reserve(pieces.size());
   for (size_t i = 0; i < pieces.size(); ++i) {

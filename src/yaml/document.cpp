@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "yaml/stray_bytes.h"
+
 namespace yaml {
 
 namespace {
@@ -109,6 +111,13 @@ class DocumentBuilder {
   explicit DocumentBuilder(std::string_view text)
       : text_(text),
         alias_budget_(kAliasExpansionFactor * std::max<std::size_t>(text.size(), 64)) {}
+
+  // Every scalar's stray bytes back as they were in the text.
+  static void RestoreStrayBytes(Document& document) {
+    for (Node& node : document.nodes_) {
+      yaml::RestoreStrayBytes(node.text);
+    }
+  }
 
   base::Result<Document> Build() {
     EventParser parser(text_);
@@ -263,7 +272,15 @@ class DocumentBuilder {
 };
 
 base::Result<Document> Parse(std::string_view text) {
-  return DocumentBuilder(text).Build();
+  const std::optional<std::string> carried = CarryStrayBytes(text);
+  if (!carried) {
+    return DocumentBuilder(text).Build();
+  }
+  base::Result<Document> document = DocumentBuilder(*carried).Build();
+  if (document) {
+    DocumentBuilder::RestoreStrayBytes(*document);
+  }
+  return document;
 }
 
 }  // namespace yaml

@@ -38,6 +38,19 @@ TEST(YamlDocument, BuildsTheTreeOfTheFirstDocument) {
   EXPECT_FALSE(document->second_document_line());
 }
 
+TEST(YamlDocument, KeepsBytesThatAreNotUtf8AsTheyAre) {
+  // A branch named in another encoding, written quoted and plain.
+  const std::string stray =
+      "feat\xff"
+      "2J\xfe";
+  base::Result<Document> document = Parse("branch: \"" + stray + "\"\nplain: a\xfe b");
+  ASSERT_TRUE(document) << document.error().message();
+  const auto fields = document->children(*document->root());
+  ASSERT_EQ(fields.size(), 4u);
+  EXPECT_EQ(fields[1]->text, stray);
+  EXPECT_EQ(fields[3]->text, "a\xfe b");
+}
+
 TEST(YamlDocument, EmptyTextsHaveNoRoot) {
   for (const char* text : {"", "\n", "# only a comment\n"}) {
     base::Result<Document> document = Parse(text);
@@ -70,7 +83,7 @@ TEST(YamlDocument, RefusesMalformedTextWithItsLine) {
        "line 2, column 1: found unexpected end of stream (while scanning a quoted "
        "scalar started on line 1)"},
       {"a: b\n c: d\n", "line 2, column 3: mapping values are not allowed in this context"},
-      {"a: \xff\n", "line 1: invalid leading UTF-8 octet"},
+      {"a: b\x01\n", "line 1: control characters are not allowed"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseError(c.text), c.message) << c.text;

@@ -133,6 +133,20 @@ TEST_F(HardeningTest, ForeignTextReachesTheTerminalOnlyInItsVisibleForm) {
     return pty->screen().Contains("real␍FAKE") && pty->screen().Contains("SE9TVElMRQ==␇") &&
            pty->screen().Contains("feat␛[2J�");
   })) << pty->screen().Text();
+  pty->Send("/todo\r");
+  ASSERT_TRUE(pty->WaitFor([&] {
+    return pty->screen().Contains("Repo-wide follow-up work") &&
+           pty->screen().Contains("1  [ ]  clip␛]52");
+  })) << pty->screen().Text();
+  pty->Send("q");
+  ASSERT_TRUE(pty->WaitFor([&] { return !pty->screen().Contains("Repo-wide follow-up work"); }))
+      << pty->screen().Text();
+  pty->Send("/handoff\r");
+  ASSERT_TRUE(pty->WaitFor([&] {
+    return pty->screen().Contains("Handoff Preview") && pty->screen().Contains("back␈space");
+  })) << pty->screen().Text();
+  pty->Send("q");
+  ASSERT_TRUE(pty->WaitForText("q quit")) << pty->screen().Text();
   pty->Send("l");
   ASSERT_TRUE(pty->WaitFor([&] { return pty->screen().Contains("clip␛]52"); }))
       << pty->screen().Text();
