@@ -104,8 +104,8 @@ std::string Relayout(const std::vector<todo::Item>& items, Layout layout) {
 }
 
 void BM_Decode(benchmark::State& state) {
-  const std::string text =
-      Relayout(bench::MakeTodoItems(static_cast<int>(state.range(1))), static_cast<Layout>(state.range(0)));
+  const std::string text = Relayout(bench::MakeTodoItems(static_cast<int>(state.range(1))),
+                                    static_cast<Layout>(state.range(0)));
   for (auto _ : state) {
     auto items = todo::DecodeTodoFile(text);
     if (!items) {
@@ -124,8 +124,8 @@ BENCHMARK(BM_Decode)
 // The floor of BM_Decode: libyaml's event parser alone on the same text, every event read and
 // dropped.
 void BM_EventsOnly(benchmark::State& state) {
-  const std::string text =
-      Relayout(bench::MakeTodoItems(static_cast<int>(state.range(1))), static_cast<Layout>(state.range(0)));
+  const std::string text = Relayout(bench::MakeTodoItems(static_cast<int>(state.range(1))),
+                                    static_cast<Layout>(state.range(0)));
   for (auto _ : state) {
     yaml_parser_t parser;
     yaml_parser_initialize(&parser);
