@@ -276,5 +276,83 @@ TEST_F(TuiTest, StartupErrorsPrintBeforeTheScreenIsSwitched) {
   }
 }
 
+TEST_F(TuiTest, QuestionMarkShowsTheHelpCardInEveryViewAndAnyKeyClosesIt) {
+  Open("Write the help pages");
+  auto pty = Start(repo_.root());
+  ASSERT_NE(pty, nullptr);
+  ASSERT_TRUE(pty->WaitForText("Write the help pages")) << pty->screen().Text();
+  const auto showAndClose = [&](std::string_view view) {
+    pty->Send("?");
+    ASSERT_TRUE(pty->WaitFor([&] { return pty->screen().Contains("Press any key to dismiss"); }))
+        << view << "\n"
+        << pty->screen().Text();
+    pty->Send("x");
+    ASSERT_TRUE(pty->WaitFor([&] { return !pty->screen().Contains("Press any key to dismiss"); }))
+        << view << "\n"
+        << pty->screen().Text();
+  };
+  showAndClose("active session");
+  pty->Send("/handoff\r");
+  ASSERT_TRUE(pty->WaitForText("[y Copy] [s Save]")) << pty->screen().Text();
+  showAndClose("handoff preview");
+  ASSERT_TRUE(pty->screen().Contains("[y Copy] [s Save]")) << pty->screen().Text();
+  pty->Send("q");
+  ASSERT_TRUE(pty->WaitForText("q quit")) << pty->screen().Text();
+  pty->Send("/list\r");
+  ASSERT_TRUE(pty->WaitForText("Write the help pages")) << pty->screen().Text();
+  showAndClose("session list");
+  pty->Send("q");
+  ASSERT_TRUE(pty->WaitForText("e edit")) << pty->screen().Text();
+  QuitAndExpectTerminalRestored(*pty);
+}
+
+// No configuration in HOME and no session files: the first run's dialogue comes first.
+class TuiFirstRunTest : public TuiTest {
+ protected:
+  void SetUp() override {}
+  std::string ConfigPath() const { return tavrin_.home() + "/.config/tavrin/config.yml"; }
+};
+
+TEST_F(TuiFirstRunTest, EnterAtEveryQuestionWritesALoadableConfigurationAndTheUIStarts) {
+  auto pty = Start(repo_.root());
+  ASSERT_NE(pty, nullptr);
+  for (const char* question : {"[Y/n]", "Display name", "Email", "Editor command", "Timezone",
+                               "Clock format", "Press Enter to continue"}) {
+    ASSERT_TRUE(pty->WaitForText(question)) << question << "\n" << pty->screen().Text();
+    pty->Send("\r");
+  }
+  ASSERT_TRUE(pty->WaitForText("q quit")) << pty->screen().Text();
+  EXPECT_TRUE(pty->screen().AltScreen());
+  QuitAndExpectTerminalRestored(*pty);
+  EXPECT_EQ(Run({"config", "path"}).out, ConfigPath() + "\n");
+  EXPECT_TRUE(std::filesystem::exists(ConfigPath()));
+  EXPECT_EQ(Run({"list"}).status, 0);
+
+  // A second start asks nothing.
+  auto again = Start(repo_.root());
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(again->WaitForText("q quit")) << again->screen().Text();
+  EXPECT_EQ(again->output().find("Welcome to tavrin"), std::string::npos);
+  QuitAndExpectTerminalRestored(*again);
+}
+
+TEST_F(TuiFirstRunTest, EndOfInputInTheWizardWritesNothingAndAsksAgainNextTime) {
+  for (int run = 0; run < 2; ++run) {
+    auto pty = Start(repo_.root());
+    ASSERT_NE(pty, nullptr);
+    ASSERT_TRUE(pty->WaitForText("[Y/n]")) << pty->screen().Text();
+    pty->Send("\r");
+    ASSERT_TRUE(pty->WaitForText("Display name")) << pty->screen().Text();
+    pty->Send("\x04");  // end of input on an empty line
+    ASSERT_TRUE(pty->WaitForText("Setup cancelled. Nothing was saved.")) << pty->screen().Text();
+    EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
+    // The UI then starts on the built-in defaults.
+    pty->Send("\x04");
+    ASSERT_TRUE(pty->WaitForText("q quit")) << pty->screen().Text();
+    QuitAndExpectTerminalRestored(*pty);
+    EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
+  }
+}
+
 }  // namespace
 }  // namespace e2e
