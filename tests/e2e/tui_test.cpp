@@ -344,11 +344,12 @@ TEST_F(TuiFirstRunTest, EndOfInputInTheWizardWritesNothingAndAsksAgainNextTime) 
     pty->Send("\r");
     ASSERT_TRUE(pty->WaitForText("Display name")) << pty->screen().Text();
     pty->Send("\x04");  // end of input on an empty line
-    ASSERT_TRUE(pty->WaitForText("Setup cancelled. Nothing was saved.")) << pty->screen().Text();
-    EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
-    // The UI then starts on the built-in defaults.
-    pty->Send("\x04");
+    // The cancellation is printed, the input stays at its end, and the UI starts on the built-in
+    // defaults.
     ASSERT_TRUE(pty->WaitForText("q quit")) << pty->screen().Text();
+    EXPECT_NE(pty->output().find("Setup cancelled. Nothing was saved."), std::string::npos)
+        << pty->output();
+    EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
     QuitAndExpectTerminalRestored(*pty);
     EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
   }
