@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view body = text;
   if (auto parts = session::SplitFrontMatter(text)) {
     (void)session::DecodeFrontMatter(parts->front_matter);
-    (void)session::DecodeFrontMatter(parts->front_matter, session::FrontMatterKeys::kIdAuthorBranch);
+    (void)session::DecodeFrontMatter(parts->front_matter,
+                                     session::FrontMatterKeys::kIdAuthorBranch);
     body = parts->body;
   }
   const std::vector<session::SessionEvent> events = session::ParseSessionEvents(body);
