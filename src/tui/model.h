@@ -137,7 +137,7 @@ class Model : public term::Model, private Host {
   term::Cmd applyTodoLoaded(const TodoLoadedMsg& loaded);
   // The previewed handoff's todo section follows a listing of every todo.
   void refreshHandoffTodosFromItems(const std::vector<todo::Item>& items);
-  term::Cmd applyTodoPrunePrompt(const TodoPrunePromptMsg& prompt);
+  void applyTodoPrunePrompt(const TodoPrunePromptMsg& prompt);
 
   Shared shared_;
   tui::View current_view_ = ViewSessionList;

@@ -63,7 +63,7 @@ term::Cmd Model::Update(const term::Msg& msg) {
   } else if (const auto* todos = term::MsgAs<TodoLoadedMsg>(msg)) {
     cmd = applyTodoLoaded(*todos);
   } else if (const auto* prompt = term::MsgAs<TodoPrunePromptMsg>(msg)) {
-    cmd = applyTodoPrunePrompt(*prompt);
+    applyTodoPrunePrompt(*prompt);
   } else if (const auto* saved = term::MsgAs<HandoffSavedMsg>(msg)) {
     handoffPreview().SaveFinished();
     if (saved->Error) {
@@ -177,13 +177,10 @@ void Model::refreshHandoffTodosFromItems(const std::vector<todo::Item>& items) {
   handoffPreview().ReplaceTodoSection(handoff::FormatTodosSection(relevant));
 }
 
-term::Cmd Model::applyTodoPrunePrompt(const TodoPrunePromptMsg& prompt) {
-  TodoOverlay* todo = overlays_.Find<TodoOverlay>();
-  if (todo == nullptr) {
-    return {};
+void Model::applyTodoPrunePrompt(const TodoPrunePromptMsg& prompt) {
+  if (TodoOverlay* todo = overlays_.Find<TodoOverlay>()) {
+    todo->ApplyPrunePrompt(prompt, shared_);
   }
-  todo->ApplyPrunePrompt(prompt, shared_);
-  return shared_.HandoffMsg.empty() ? term::Cmd() : notificationCmd();
 }
 
 }  // namespace tui
