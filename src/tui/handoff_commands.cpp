@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "tui/clipboard_command.h"
 #include "tui/messages.h"
 
 namespace tui {
@@ -31,26 +32,9 @@ base::Status writeNewFile(const std::string& path, const std::string& name, std:
 }  // namespace
 
 term::Cmd copyHandoffCmd(std::string text, platform::ClipboardEnv env) {
-  std::shared_ptr<std::optional<base::Error>> failure =
-      std::make_shared<std::optional<base::Error>>();
-  term::Cmd write = [text = std::move(text), env = std::move(env),
-                     failure]() -> std::optional<term::Msg> {
-    base::Result<platform::ClipboardWrite> written = platform::WriteClipboard(text, env);
-    if (!written) {
-      *failure = written.error();
-      return std::nullopt;
-    }
-    if (!written->osc52.empty()) {
-      return term::PassthroughMsg{written->osc52};
-    }
-    return std::nullopt;
-  };
-  // The report goes after the OSC 52 sequence, so "Copied" never shows before the terminal has
-  // the text.
-  term::Cmd report = [failure]() -> std::optional<term::Msg> {
-    return term::App(HandoffCopiedMsg{*failure});
-  };
-  return term::Sequence({std::move(write), std::move(report)});
+  return copyToClipboardCmd(std::move(text), std::move(env), [](std::optional<base::Error> error) {
+    return term::App(HandoffCopiedMsg{std::move(error)});
+  });
 }
 
 term::Cmd saveHandoffCmd(std::string path, std::string name, std::string text) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "tui/clipboard_command.h"
 #include "tui/messages.h"
 
 namespace tui {
@@ -116,22 +117,9 @@ term::Cmd pruneTodosCmd(std::string root, TodoSelection selection) {
 }
 
 term::Cmd copyTodoListCmd(std::string text, platform::ClipboardEnv env) {
-  // The write's failure is kept for the report that follows it in the sequence.
-  auto failure = std::make_shared<std::optional<base::Error>>();
-  term::Cmd write = [text = std::move(text), env = std::move(env),
-                     failure]() -> std::optional<term::Msg> {
-    base::Result<platform::ClipboardWrite> written = platform::WriteClipboard(text, env);
-    if (!written) {
-      *failure = written.error();
-      return std::nullopt;
-    }
-    if (!written->osc52.empty()) {
-      return term::PassthroughMsg{written->osc52};
-    }
-    return std::nullopt;
-  };
-  term::Cmd report = [failure]() -> term::Msg { return term::App(TodoCopiedMsg{*failure}); };
-  return term::Sequence({std::move(write), std::move(report)});
+  return copyToClipboardCmd(std::move(text), std::move(env), [](std::optional<base::Error> error) {
+    return term::App(TodoCopiedMsg{std::move(error)});
+  });
 }
 
 std::vector<todo::Item> orderedTodoViewItems(const std::vector<todo::Item>& items) {
