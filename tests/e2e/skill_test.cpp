@@ -15,7 +15,7 @@ using testsupport::TempDir;
 
 // The document in the source tree, which the binary must write unchanged.
 std::string SourceDocument() {
-  return ReadFileOrFail((fs::path(__FILE__).parent_path() / "../../src/skill/SKILL.md").string());
+  return ReadFileOrFail(TAVRIN_SKILL_MD);
 }
 
 class SkillCommand : public testing::Test {
