@@ -1,8 +1,9 @@
 // `tavrin handoff` on a large change set against a floor measured in the same run: the git
 // commands it runs, replayed one after another with their output captured the same way. The
 // repository holds 2,000 changed tracked files, 500 untracked files and 200,000 changed lines.
-// Reported per iteration: both times and their ratio, tavrin's peak resident memory (from
-// wait4) and the size of the diff text git writes, and their ratio.
+// Reported per iteration: both times and their ratio, both CPU times (git's included) and their
+// ratio, tavrin's peak resident memory (from wait4) and the size of the diff text git writes,
+// and their ratio, and the load average the figures were taken under.
 //
 // The terminal UI's handoff preview of the same repository: from the key to the first frame
 // (generation, update and drawing, in a child process whose peak memory is read from wait4)
@@ -65,6 +66,11 @@ platform::ProcessOutput MustRun(const std::vector<std::string>& argv, const std:
 std::string TrackedLine(int file, int line, bool changed) {
   return (changed ? "changed " : "line ") + std::to_string(file) + "-" + std::to_string(line) +
          " lorem ipsum dolor sit amet, consectetur\n";
+}
+
+double Seconds(const rusage& usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // One git command as tavrin ran it: its arguments and whether it used the temporary index.
@@ -161,8 +167,8 @@ class Scenario {
   const std::string& root() const { return root_; }
 
   // Runs tavrin handoff once and returns its peak resident set in bytes; the handoff file it
-  // writes is removed again.
-  long RunTavrin(benchmark::State& state) const {
+  // writes is removed again. cpu_seconds, when given, receives its CPU time, its git's included.
+  long RunTavrin(benchmark::State& state, double* cpu_seconds = nullptr) const {
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int null = ::open("/dev/null", O_RDWR);
@@ -182,6 +188,9 @@ class Scenario {
     }
     std::error_code code;
     fs::remove(fs::path(root_) / ".tavrin" / "handoffs" / "bench.md", code);
+    if (cpu_seconds != nullptr) {
+      *cpu_seconds = Seconds(usage);
+    }
     return usage.ru_maxrss * 1024L;
   }
 
@@ -257,6 +266,15 @@ const Scenario& BigRepository() {
   return scenario;
 }
 
+// The CPU time this process and its waited-for children have used so far.
+double CpuSecondsSoFar() {
+  rusage self{};
+  rusage children{};
+  ::getrusage(RUSAGE_SELF, &self);
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  return Seconds(self) + Seconds(children);
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -269,24 +287,33 @@ void BM_HandoffAgainstGitFloor(benchmark::State& state) {
   std::vector<double> floor_ms;
   std::vector<double> tavrin_ms;
   std::vector<double> ratios;
+  std::vector<double> cpu_ratios;
   long peak = 0;
   size_t diff_bytes = 0;
   for (auto _ : state) {
+    const double floor_cpu_start = CpuSecondsSoFar();
     const auto floor_start = Clock::now();
     diff_bytes = scenario.RunFloor();
     const auto tavrin_start = Clock::now();
-    peak = std::max(peak, scenario.RunTavrin(state));
+    const double floor_cpu = CpuSecondsSoFar() - floor_cpu_start;
+    double tavrin_cpu = 0;
+    peak = std::max(peak, scenario.RunTavrin(state, &tavrin_cpu));
     const auto end = Clock::now();
     const double floor = std::chrono::duration<double>(tavrin_start - floor_start).count();
     const double tavrin = std::chrono::duration<double>(end - tavrin_start).count();
     floor_ms.push_back(floor * 1e3);
     tavrin_ms.push_back(tavrin * 1e3);
     ratios.push_back(tavrin / floor);
+    cpu_ratios.push_back(tavrin_cpu / floor_cpu);
     state.SetIterationTime(tavrin);
   }
+  double load[1] = {0};
+  ::getloadavg(load, 1);
   state.counters["floor_ms"] = Median(floor_ms);
   state.counters["tavrin_ms"] = Median(tavrin_ms);
   state.counters["time_ratio"] = Median(ratios);
+  state.counters["cpu_ratio"] = Median(cpu_ratios);
+  state.counters["load_1min"] = load[0];
   state.counters["diff_MB"] = static_cast<double>(diff_bytes) / 1e6;
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["peak_per_diff"] = static_cast<double>(peak) / static_cast<double>(diff_bytes);
