@@ -11,6 +11,7 @@
 // (Update followed by View) for scrolling, moving the diff cursor, folding and searching.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -211,44 +212,37 @@ class Scenario {
 
   // Runs tavrin once with a git on PATH that writes down each of its invocations (arguments,
   // whether the temporary index was in use, standard input), so the floor replays exactly what
-  // tavrin runs.
+  // tavrin runs. tavrin runs some of them at once, so each invocation writes files named by its
+  // pid and then appends that pid to the log in one short write.
   void RecordGitCommands() {
     const std::string real_git = MustRun({"sh", "-c", "command -v git"}, "").out;
     const std::string log = log_dir_ + "/log";
     const std::string wrapper = log_dir_ + "/git";
     WriteText(wrapper,
-              "#!/bin/sh\n"
-              "n=$(cat " +
-                  log +
-                  " 2>/dev/null | wc -l)\n"
-                  "cat > " +
-                  log_dir_ +
-                  "/in$n 2>/dev/null\n"
-                  "{ printf '%s\\0' \"${GIT_INDEX_FILE:+temp}\" \"$@\"; printf '\\n'; } >> " +
-                  log + "\nexec " + real_git.substr(0, real_git.find('\n')) + " \"$@\" < " +
-                  log_dir_ + "/in$n\n");
+              fmt::format("#!/bin/sh\n"
+                          "cat > {0}/in$$ 2>/dev/null\n"
+                          "printf '%s\\0' \"${{GIT_INDEX_FILE:+temp}}\" \"$@\" > {0}/args$$\n"
+                          "echo $$ >> {0}/log\n"
+                          "exec {1} \"$@\" < {0}/in$$\n",
+                          log_dir_, real_git.substr(0, real_git.find('\n'))));
     ::chmod(wrapper.c_str(), 0755);
     MustRun({TAVRIN_BINARY, "handoff", "-o", "record"}, root_,
             {"PATH=" + log_dir_ + ":" + platform::GetEnv("PATH")});
     fs::remove(fs::path(root_) / ".tavrin" / "handoffs" / "record.md");
     std::ifstream in(log, std::ios::binary);
-    std::string record;
-    while (std::getline(in, record)) {
+    std::string pid;
+    while (std::getline(in, pid)) {
+      std::ifstream args(log_dir_ + "/args" + pid, std::ios::binary);
       GitCommand command;
-      size_t start = 0;
-      bool first = true;
-      while (start < record.size()) {
-        const size_t end = record.find('\0', start);
-        const std::string field = record.substr(start, end - start);
+      std::string field;
+      for (bool first = true; std::getline(args, field, '\0'); first = false) {
         if (first) {
           command.temp_index = !field.empty();
-          first = false;
         } else {
           command.args.push_back(field);
         }
-        start = end + 1;
       }
-      std::ifstream input(log_dir_ + "/in" + std::to_string(commands_.size()), std::ios::binary);
+      std::ifstream input(log_dir_ + "/in" + pid, std::ios::binary);
       command.input.assign(std::istreambuf_iterator<char>(input), {});
       commands_.push_back(std::move(command));
     }
