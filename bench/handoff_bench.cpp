@@ -1,8 +1,9 @@
 // `tavrin handoff` on a large change set against a floor measured in the same run: the git
 // commands it runs, replayed one after another with their output captured the same way. The
 // repository holds 2,000 changed tracked files, 500 untracked files and 200,000 changed lines.
-// Reported per iteration: both times and their ratio, tavrin's peak resident memory (from
-// wait4) and the size of the diff text git writes, and their ratio.
+// Reported per iteration: both times and their ratio, both CPU times (git's included) and their
+// ratio, tavrin's peak resident memory (from wait4) and the size of the diff text git writes,
+// and their ratio, and the load average the figures were taken under.
 //
 // The terminal UI's handoff preview of the same repository: from the key to the first frame
 // (generation, update and drawing, in a child process whose peak memory is read from wait4)
@@ -10,6 +11,7 @@
 // (Update followed by View) for scrolling, moving the diff cursor, folding and searching.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,6 +67,11 @@ platform::ProcessOutput MustRun(const std::vector<std::string>& argv, const std:
 std::string TrackedLine(int file, int line, bool changed) {
   return (changed ? "changed " : "line ") + std::to_string(file) + "-" + std::to_string(line) +
          " lorem ipsum dolor sit amet, consectetur\n";
+}
+
+double Seconds(const rusage& usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // One git command as tavrin ran it: its arguments and whether it used the temporary index.
@@ -161,8 +168,8 @@ class Scenario {
   const std::string& root() const { return root_; }
 
   // Runs tavrin handoff once and returns its peak resident set in bytes; the handoff file it
-  // writes is removed again.
-  long RunTavrin(benchmark::State& state) const {
+  // writes is removed again. cpu_seconds, when given, receives its CPU time, its git's included.
+  long RunTavrin(benchmark::State& state, double* cpu_seconds = nullptr) const {
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int null = ::open("/dev/null", O_RDWR);
@@ -182,6 +189,9 @@ class Scenario {
     }
     std::error_code code;
     fs::remove(fs::path(root_) / ".tavrin" / "handoffs" / "bench.md", code);
+    if (cpu_seconds != nullptr) {
+      *cpu_seconds = Seconds(usage);
+    }
     return usage.ru_maxrss * 1024L;
   }
 
@@ -202,44 +212,37 @@ class Scenario {
 
   // Runs tavrin once with a git on PATH that writes down each of its invocations (arguments,
   // whether the temporary index was in use, standard input), so the floor replays exactly what
-  // tavrin runs.
+  // tavrin runs. tavrin runs some of them at once, so each invocation writes files named by its
+  // pid and then appends that pid to the log in one short write.
   void RecordGitCommands() {
     const std::string real_git = MustRun({"sh", "-c", "command -v git"}, "").out;
     const std::string log = log_dir_ + "/log";
     const std::string wrapper = log_dir_ + "/git";
     WriteText(wrapper,
-              "#!/bin/sh\n"
-              "n=$(cat " +
-                  log +
-                  " 2>/dev/null | wc -l)\n"
-                  "cat > " +
-                  log_dir_ +
-                  "/in$n 2>/dev/null\n"
-                  "{ printf '%s\\0' \"${GIT_INDEX_FILE:+temp}\" \"$@\"; printf '\\n'; } >> " +
-                  log + "\nexec " + real_git.substr(0, real_git.find('\n')) + " \"$@\" < " +
-                  log_dir_ + "/in$n\n");
+              fmt::format("#!/bin/sh\n"
+                          "cat > {0}/in$$ 2>/dev/null\n"
+                          "printf '%s\\0' \"${{GIT_INDEX_FILE:+temp}}\" \"$@\" > {0}/args$$\n"
+                          "echo $$ >> {0}/log\n"
+                          "exec {1} \"$@\" < {0}/in$$\n",
+                          log_dir_, real_git.substr(0, real_git.find('\n'))));
     ::chmod(wrapper.c_str(), 0755);
     MustRun({TAVRIN_BINARY, "handoff", "-o", "record"}, root_,
             {"PATH=" + log_dir_ + ":" + platform::GetEnv("PATH")});
     fs::remove(fs::path(root_) / ".tavrin" / "handoffs" / "record.md");
     std::ifstream in(log, std::ios::binary);
-    std::string record;
-    while (std::getline(in, record)) {
+    std::string pid;
+    while (std::getline(in, pid)) {
+      std::ifstream args(log_dir_ + "/args" + pid, std::ios::binary);
       GitCommand command;
-      size_t start = 0;
-      bool first = true;
-      while (start < record.size()) {
-        const size_t end = record.find('\0', start);
-        const std::string field = record.substr(start, end - start);
+      std::string field;
+      for (bool first = true; std::getline(args, field, '\0'); first = false) {
         if (first) {
           command.temp_index = !field.empty();
-          first = false;
         } else {
           command.args.push_back(field);
         }
-        start = end + 1;
       }
-      std::ifstream input(log_dir_ + "/in" + std::to_string(commands_.size()), std::ios::binary);
+      std::ifstream input(log_dir_ + "/in" + pid, std::ios::binary);
       command.input.assign(std::istreambuf_iterator<char>(input), {});
       commands_.push_back(std::move(command));
     }
@@ -257,6 +260,15 @@ const Scenario& BigRepository() {
   return scenario;
 }
 
+// The CPU time this process and its waited-for children have used so far.
+double CpuSecondsSoFar() {
+  rusage self{};
+  rusage children{};
+  ::getrusage(RUSAGE_SELF, &self);
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  return Seconds(self) + Seconds(children);
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -269,24 +281,33 @@ void BM_HandoffAgainstGitFloor(benchmark::State& state) {
   std::vector<double> floor_ms;
   std::vector<double> tavrin_ms;
   std::vector<double> ratios;
+  std::vector<double> cpu_ratios;
   long peak = 0;
   size_t diff_bytes = 0;
   for (auto _ : state) {
+    const double floor_cpu_start = CpuSecondsSoFar();
     const auto floor_start = Clock::now();
     diff_bytes = scenario.RunFloor();
     const auto tavrin_start = Clock::now();
-    peak = std::max(peak, scenario.RunTavrin(state));
+    const double floor_cpu = CpuSecondsSoFar() - floor_cpu_start;
+    double tavrin_cpu = 0;
+    peak = std::max(peak, scenario.RunTavrin(state, &tavrin_cpu));
     const auto end = Clock::now();
     const double floor = std::chrono::duration<double>(tavrin_start - floor_start).count();
     const double tavrin = std::chrono::duration<double>(end - tavrin_start).count();
     floor_ms.push_back(floor * 1e3);
     tavrin_ms.push_back(tavrin * 1e3);
     ratios.push_back(tavrin / floor);
+    cpu_ratios.push_back(tavrin_cpu / floor_cpu);
     state.SetIterationTime(tavrin);
   }
+  double load[1] = {0};
+  ::getloadavg(load, 1);
   state.counters["floor_ms"] = Median(floor_ms);
   state.counters["tavrin_ms"] = Median(tavrin_ms);
   state.counters["time_ratio"] = Median(ratios);
+  state.counters["cpu_ratio"] = Median(cpu_ratios);
+  state.counters["load_1min"] = load[0];
   state.counters["diff_MB"] = static_cast<double>(diff_bytes) / 1e6;
   state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
   state.counters["peak_per_diff"] = static_cast<double>(peak) / static_cast<double>(diff_bytes);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <future>
+
 #include "base/strings.h"
 #include "git/diff_filter.h"
 #include "git/diff_run.h"
@@ -80,6 +82,13 @@ bool hasMergeConflicts(const std::string& dir) {
   return unmerged.status && !unmerged.out.empty();
 }
 
+// What the second thread of DiffSinceWithContext found: the untracked files' diff and whether
+// paths are unmerged.
+struct UntrackedSide {
+  base::Result<std::string> diff;
+  bool conflicts;
+};
+
 }  // namespace
 
 base::Result<std::string> DiffSinceWithContext(base::TimePoint since, int context_lines,
@@ -87,6 +96,15 @@ base::Result<std::string> DiffSinceWithContext(base::TimePoint since, int contex
   if (context_lines < 0) {
     return base::Error("DiffSinceWithContext: context lines must be 0 or greater");
   }
+  // The untracked files' temporary index and the listing of unmerged paths need neither the
+  // base commit nor the tracked diff, so their git processes run on a second thread meanwhile.
+  // The future waits for that thread on every way out of this function, so no git process
+  // outlives the call; errors are still reported in step order.
+  std::future<UntrackedSide> side = std::async(std::launch::async, [context_lines, &dir] {
+    UntrackedSide result{diffUntrackedFiles(context_lines, dir), false};
+    result.conflicts = result.diff && hasMergeConflicts(dir);
+    return result;
+  });
   base::Result<std::string> base = findCommitBefore(since, dir);
   if (!base) {
     return base.error();
@@ -95,19 +113,19 @@ base::Result<std::string> DiffSinceWithContext(base::TimePoint since, int contex
   if (!text) {
     return text.error();
   }
-  base::Result<std::string> untracked = diffUntrackedFiles(context_lines, dir);
-  if (!untracked) {
-    return untracked.error();
+  UntrackedSide untracked = side.get();
+  if (!untracked.diff) {
+    return untracked.diff.error();
   }
-  if (!untracked->empty()) {
-    text->reserve(text->size() + 1 + untracked->size());
+  if (!untracked.diff->empty()) {
+    text->reserve(text->size() + 1 + untracked.diff->size());
     if (!text->empty()) {
       *text += '\n';
     }
-    *text += *untracked;
+    *text += *untracked.diff;
   }
   std::string diff = stripSecretEntries(stripTavrinEntries(std::move(*text)));
-  if (hasMergeConflicts(dir)) {
+  if (untracked.conflicts) {
     diff.insert(0, fmt::format("{}\n", kMergeConflictWarning));
   }
   return diff;

@@ -1,7 +1,9 @@
 #include "git/diff.h"
 
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <optional>
@@ -55,6 +57,11 @@ std::vector<std::string> FileStarts(std::string_view diff) {
     }
   }
   return starts;
+}
+
+// Whether this process has no child left, running or unreaped.
+bool NoChildLeft() {
+  return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
 }
 
 std::vector<std::string> Entries(const std::string& dir) {
@@ -368,21 +375,26 @@ TEST_F(FailingGitTest, EveryFailedStepIsReportedAndLeavesNoTemporaryIndex) {
     std::string message;
     int index_uses;
   };
+  const std::string diff_from =
+      "DiffSince: diff from " + repo.Git({"rev-parse", "HEAD"}).substr(0, 8) + ": ";
+  // The untracked files' steps run beside the tracked diff, so they go on when it fails; when
+  // both fail ("--no-color" is an argument of both diffs), the earlier step's error is the one.
   const Case cases[] = {
-      {"--",
-       "DiffSince: diff from " + repo.Git({"rev-parse", "HEAD"}).substr(0, 8) +
-           ": boom (exit status 1)",
-       0},
+      {"--", diff_from + "boom (exit status 1)", 3},
+      {"--no-color", diff_from + "boom (exit status 1)", 3},
       {"--others", "DiffSince: list untracked files: boom (exit status 1)", 0},
       {"read-tree", "DiffSince: read-tree for untracked: boom", 1},
       {"--pathspec-file-nul", "DiffSince: add untracked to temp index: boom", 2},
       {"--cached", "DiffSince: git diff --cached: exit status 1\nstderr: boom\n", 3},
   };
+  const std::vector<std::string> open_fds = Entries("/proc/self/fd");
   for (const Case& c : cases) {
     const base::Result<std::string> diff = DiffFailingOn(repo, c.fail_on);
     ASSERT_FALSE(diff) << c.fail_on;
     EXPECT_EQ(diff.error().message(), c.message);
     EXPECT_EQ(index_uses_, c.index_uses) << c.fail_on;
+    EXPECT_TRUE(NoChildLeft()) << c.fail_on;
+    EXPECT_EQ(Entries("/proc/self/fd"), open_fds) << c.fail_on;
   }
   EXPECT_EQ(repo.Git({"ls-files", "--stage"}), stage);
 
