@@ -86,9 +86,18 @@ term::Cmd Model::Update(const term::Msg& msg) {
     applySessionsLoaded(*sessions);
   } else if (const auto* handoff = term::MsgAs<HandoffGeneratedMsg>(msg)) {
     cmd = applyHandoffGenerated(*handoff);
+  } else if (term::MsgAs<IdleWorkMsg>(msg) != nullptr) {
+    idleWorkPending = false;
+    screen().IdleWork();
   }
   overlays_.RemoveClosed();
   relayout();
+  // A timer rather than a message delivered at once: the frame is drawn and waiting keys are
+  // taken between two slices of the work.
+  if (!idleWorkPending && screen().HasIdleWork()) {
+    idleWorkPending = true;
+    cmd = term::Batch({cmd, idleWorkCmd()});
+  }
   return cmd;
 }
 
