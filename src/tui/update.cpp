@@ -9,6 +9,7 @@
 #include "tui/palette_overlay.h"
 #include "tui/session_commands.h"
 #include "tui/session_list_screen.h"
+#include "tui/todo_commands.h"
 #include "tui/todo_overlay.h"
 
 namespace tui {
@@ -168,11 +169,17 @@ term::Cmd Model::applyTodoLoaded(const TodoLoadedMsg& loaded) {
   if (!loaded.Error) {
     refreshHandoffTodosFromItems(loaded.Items);
   }
-  TodoOverlay* todo = overlays_.Find<TodoOverlay>();
-  if (todo == nullptr) {
-    return {};
+  if (TodoOverlay* todo = overlays_.Find<TodoOverlay>()) {
+    todo->ApplyLoaded(loaded, shared_);
+  } else if (loaded.Error) {
+    shared_.ErrorMessage = loaded.Error->message();
+  } else {
+    // A change finished after the overlay closed: its row is the one the overlay opens on next.
+    *todoSelection_ = loadedTodoSelection(orderedTodoViewItems(loaded.Items), loaded);
+    if (!loaded.Message.empty()) {
+      shared_.HandoffMsg = loaded.Message;
+    }
   }
-  todo->ApplyLoaded(loaded, shared_);
   return shared_.HandoffMsg.empty() ? term::Cmd() : notificationCmd();
 }
 
