@@ -47,10 +47,10 @@ void HandoffBody::SetStyle(int lineWidth, style::ColorProfile profile) {
 
 void HandoffBody::Rebuild() {
   blocks_.clear();
-  for (HandoffPiece& piece : splitHandoffPieces(content_)) {
+  paths_.clear();
+  for (HandoffPiece& piece : splitHandoffPieces(content_, &paths_)) {
     blocks_.push_back({std::move(piece), {}, true});
   }
-  paths_ = handoffDiffPaths(content_);
   MarkAllStale();
 }
 

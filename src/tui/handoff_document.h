@@ -45,8 +45,9 @@ std::string normalizeLegacyDiffFences(std::string_view content);
 std::vector<std::string> splitDiffFenceByFile(const std::vector<std::string>& lines);
 
 // The normalised document cut into pieces, in order; joining every piece's formatted lines with
-// "\n" gives formatHandoffMarkdown.
-std::vector<HandoffPiece> splitHandoffPieces(std::string_view content);
+// "\n" gives formatHandoffMarkdown. With paths, handoffDiffPaths is appended to it on the way.
+std::vector<HandoffPiece> splitHandoffPieces(std::string_view content,
+                                             std::vector<std::string>* paths = nullptr);
 // The lines a piece stands for under format: ordinary lines unchanged; a diff block as its
 // heading, blank line, fence, diff lines, closing fence and blank line, or less when collapsed.
 void formatHandoffPiece(const HandoffPiece& piece, bool collapsed, const HandoffFormat& format,
