@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -297,6 +298,12 @@ BENCHMARK(BM_HandoffAgainstGitFloor)
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
 
+double ProcessCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 term::Msg Key(const std::string& name) {
   return term::KeyMsg{name, name.size() == 1 ? name : std::string(), false, false};
 }
@@ -316,8 +323,9 @@ class PreviewModel {
 
   // What "h" on the session list sets off: the open session's handoff generated (git, the
   // generator), shown and drawn. Returns the document's size in bytes; the seconds the
-  // generation took go to generation_seconds.
-  size_t Open(double* generation_seconds = nullptr) {
+  // generation took go to generation_seconds, the processor seconds of showing and drawing it
+  // (the Update and the View after the generation) to show_cpu_seconds.
+  size_t Open(double* generation_seconds = nullptr, double* show_cpu_seconds = nullptr) {
     const auto start = Clock::now();
     const term::Cmd generate = tui::generateHandoffCmd(
         std::make_shared<const session::Store>(store_), root_, config::Default());
@@ -326,8 +334,12 @@ class PreviewModel {
     if (generation_seconds != nullptr) {
       *generation_seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
+    const double cpu_start = ProcessCpuSeconds();
     model_->Update(*generated);
     benchmark::DoNotOptimize(model_->View());
+    if (show_cpu_seconds != nullptr) {
+      *show_cpu_seconds = ProcessCpuSeconds() - cpu_start;
+    }
     return model_->handoffPreview().Content().size();
   }
 
@@ -363,6 +375,7 @@ void BM_PreviewFirstFrameAgainstHandoff(benchmark::State& state) {
   std::vector<double> preview_ms;
   std::vector<double> generation_ms;
   std::vector<double> rest_ms;
+  std::vector<double> show_cpu_ms;
   std::vector<double> tavrin_ms;
   std::vector<double> ratios;
   long peak = 0;
@@ -379,15 +392,16 @@ void BM_PreviewFirstFrameAgainstHandoff(benchmark::State& state) {
       const auto start = Clock::now();
       PreviewModel preview(scenario.root());
       double generation = 0;
-      const auto size = static_cast<double>(preview.Open(&generation));
+      double show_cpu = 0;
+      const auto size = static_cast<double>(preview.Open(&generation, &show_cpu));
       const double first_frame = std::chrono::duration<double>(Clock::now() - start).count();
       const double rest = preview.Settle();
-      const double report[4] = {first_frame, size, generation, rest};
+      const double report[5] = {first_frame, size, generation, rest, show_cpu};
       const bool written = ::write(fds[1], report, sizeof report) == sizeof report;
       ::_exit(written ? 0 : 1);
     }
     ::close(fds[1]);
-    double report[4] = {0, 0, 0, 0};
+    double report[5] = {0, 0, 0, 0, 0};
     const bool read_all = ::read(fds[0], report, sizeof report) == sizeof report;
     ::close(fds[0]);
     int status = 0;
@@ -405,6 +419,7 @@ void BM_PreviewFirstFrameAgainstHandoff(benchmark::State& state) {
     preview_ms.push_back(report[0] * 1e3);
     generation_ms.push_back(report[2] * 1e3);
     rest_ms.push_back(report[3] * 1e3);
+    show_cpu_ms.push_back(report[4] * 1e3);
     tavrin_ms.push_back(tavrin * 1e3);
     ratios.push_back(report[0] / tavrin);
     state.SetIterationTime(report[0]);
@@ -412,6 +427,7 @@ void BM_PreviewFirstFrameAgainstHandoff(benchmark::State& state) {
   state.counters["preview_ms"] = Median(preview_ms);
   state.counters["generation_ms"] = Median(generation_ms);
   state.counters["rest_rendered_ms"] = Median(rest_ms);
+  state.counters["show_cpu_ms"] = Median(show_cpu_ms);
   state.counters["tavrin_ms"] = Median(tavrin_ms);
   state.counters["time_ratio"] = Median(ratios);
   state.counters["document_MB"] = document / 1e6;
