@@ -48,7 +48,8 @@ void HandoffBody::SetStyle(int lineWidth, style::ColorProfile profile) {
 void HandoffBody::Rebuild() {
   blocks_.clear();
   paths_.clear();
-  for (HandoffPiece& piece : splitHandoffPieces(content_, &paths_)) {
+  normalized_ = normalizeLegacyDiffFences(content_);
+  for (HandoffPiece& piece : splitHandoffPieces(normalized_, &paths_)) {
     blocks_.push_back({std::move(piece), {}, true});
   }
   MarkAllStale();

@@ -25,6 +25,11 @@ namespace tui {
 
 class HandoffBody {
  public:
+  HandoffBody() = default;
+  // The pieces view the body's own copy of the document: a body stays where it was made.
+  HandoffBody(const HandoffBody&) = delete;
+  HandoffBody& operator=(const HandoffBody&) = delete;
+
   // A new document: every diff expanded.
   void SetDocument(std::string content);
   // The same document with a part rewritten (its todo section): the collapsed diffs stay.
@@ -99,6 +104,8 @@ class HandoffBody {
   size_t blockOfPath(std::string_view path) const;
 
   std::string content_;
+  // The document with its combined diff blocks split per file: what the pieces view.
+  std::string normalized_;
   CollapsedDiffs collapsed_;
   int lineLimit_ = 0;
   std::vector<Block> blocks_;

@@ -109,8 +109,8 @@ std::vector<std::string> splitDiffFenceByFile(const std::vector<std::string>& li
       out.emplace_back();
     }
     out.emplace_back(kDiffFence);
-    for (std::string& line : section.lines) {
-      out.push_back(std::move(line));
+    for (std::string_view line : section.lines) {
+      out.emplace_back(line);
     }
     out.emplace_back(kFence);
     out.emplace_back();
@@ -179,9 +179,8 @@ std::string normalizeLegacyDiffFences(std::string_view content) {
   return out;
 }
 
-std::vector<HandoffPiece> splitHandoffPieces(std::string_view content,
+std::vector<HandoffPiece> splitHandoffPieces(std::string_view normalized,
                                              std::vector<std::string>* paths) {
-  const std::string normalized = normalizeLegacyDiffFences(content);
   const LineViews lines = base::Split(normalized, "\n");
   std::vector<HandoffPiece> pieces;
   HandoffPiece text;
@@ -253,8 +252,9 @@ void formatHandoffPiece(const HandoffPiece& piece, bool collapsed, const Handoff
 
 std::string formatHandoffMarkdown(std::string_view content, const CollapsedDiffs& collapsed,
                                   const HandoffFormat& format) {
+  const std::string normalized = normalizeLegacyDiffFences(content);
   std::vector<std::string> out;
-  for (const HandoffPiece& piece : splitHandoffPieces(content)) {
+  for (const HandoffPiece& piece : splitHandoffPieces(normalized)) {
     formatHandoffPiece(piece, !piece.path.empty() && collapsed.contains(piece.path), format, out);
   }
   return base::Join(out, "\n");
@@ -300,7 +300,7 @@ std::string transformTodoListSection(std::string_view markdown) {
 
 std::vector<std::string> handoffDiffPaths(std::string_view content) {
   std::vector<std::string> paths;
-  (void)splitHandoffPieces(content, &paths);
+  (void)splitHandoffPieces(normalizeLegacyDiffFences(content), &paths);
   return paths;
 }
 
