@@ -6,9 +6,10 @@
 // and their ratio, and the load average the figures were taken under.
 //
 // The terminal UI's handoff preview of the same repository: from the key to the first frame
-// (generation, update and drawing, in a child process whose peak memory is read from wait4)
-// against `tavrin handoff` in the same iteration, and one key press of the shown preview
-// (Update followed by View) for scrolling, moving the diff cursor, folding and searching.
+// (generation, update and drawing, in a child process whose peak memory, after the rest of the
+// document is rendered, is read from wait4) against `tavrin handoff` in the same iteration, and
+// one key press of the shown preview (Update followed by View) for scrolling, moving the diff
+// cursor, folding and searching.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -317,6 +319,12 @@ BENCHMARK(BM_HandoffAgainstGitFloor)
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
 
+double ProcessCpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 term::Msg Key(const std::string& name) {
   return term::KeyMsg{name, name.size() == 1 ? name : std::string(), false, false};
 }
@@ -336,8 +344,9 @@ class PreviewModel {
 
   // What "h" on the session list sets off: the open session's handoff generated (git, the
   // generator), shown and drawn. Returns the document's size in bytes; the seconds the
-  // generation took go to generation_seconds.
-  size_t Open(double* generation_seconds = nullptr) {
+  // generation took go to generation_seconds, the processor seconds of showing and drawing it
+  // (the Update and the View after the generation) to show_cpu_seconds.
+  size_t Open(double* generation_seconds = nullptr, double* show_cpu_seconds = nullptr) {
     const auto start = Clock::now();
     const term::Cmd generate = tui::generateHandoffCmd(
         std::make_shared<const session::Store>(store_), root_, config::Default());
@@ -346,9 +355,23 @@ class PreviewModel {
     if (generation_seconds != nullptr) {
       *generation_seconds = std::chrono::duration<double>(Clock::now() - start).count();
     }
+    const double cpu_start = ProcessCpuSeconds();
     model_->Update(*generated);
     benchmark::DoNotOptimize(model_->View());
+    if (show_cpu_seconds != nullptr) {
+      *show_cpu_seconds = ProcessCpuSeconds() - cpu_start;
+    }
     return model_->handoffPreview().Content().size();
+  }
+
+  // What the runtime does between messages once the first frame is drawn: the rest of the
+  // document rendered, a slice per message. Returns the seconds it took.
+  double Settle() {
+    const auto start = Clock::now();
+    while (model_->handoffPreview().HasIdleWork()) {
+      model_->Update(term::App(tui::IdleWorkMsg{}));
+    }
+    return std::chrono::duration<double>(Clock::now() - start).count();
   }
 
   // One key press: Update, then the frame drawn.
@@ -365,11 +388,15 @@ class PreviewModel {
 };
 
 // Each iteration: a child process opens the preview (timed inside it) and reports the time and
-// the document's size through a pipe; its peak memory comes from wait4. Then tavrin handoff.
+// the document's size through a pipe, then renders the rest of the document as the loop would
+// between messages (timed too), so its peak memory, read from wait4, is that of the whole
+// rendered preview. Then tavrin handoff.
 void BM_PreviewFirstFrameAgainstHandoff(benchmark::State& state) {
   const Scenario& scenario = BigRepository();
   std::vector<double> preview_ms;
   std::vector<double> generation_ms;
+  std::vector<double> rest_ms;
+  std::vector<double> show_cpu_ms;
   std::vector<double> tavrin_ms;
   std::vector<double> ratios;
   long peak = 0;
@@ -386,14 +413,16 @@ void BM_PreviewFirstFrameAgainstHandoff(benchmark::State& state) {
       const auto start = Clock::now();
       PreviewModel preview(scenario.root());
       double generation = 0;
-      const auto size = static_cast<double>(preview.Open(&generation));
-      const double report[3] = {std::chrono::duration<double>(Clock::now() - start).count(), size,
-                                generation};
+      double show_cpu = 0;
+      const auto size = static_cast<double>(preview.Open(&generation, &show_cpu));
+      const double first_frame = std::chrono::duration<double>(Clock::now() - start).count();
+      const double rest = preview.Settle();
+      const double report[5] = {first_frame, size, generation, rest, show_cpu};
       const bool written = ::write(fds[1], report, sizeof report) == sizeof report;
       ::_exit(written ? 0 : 1);
     }
     ::close(fds[1]);
-    double report[3] = {0, 0, 0};
+    double report[5] = {0, 0, 0, 0, 0};
     const bool read_all = ::read(fds[0], report, sizeof report) == sizeof report;
     ::close(fds[0]);
     int status = 0;
@@ -410,12 +439,16 @@ void BM_PreviewFirstFrameAgainstHandoff(benchmark::State& state) {
     const double tavrin = std::chrono::duration<double>(Clock::now() - tavrin_start).count();
     preview_ms.push_back(report[0] * 1e3);
     generation_ms.push_back(report[2] * 1e3);
+    rest_ms.push_back(report[3] * 1e3);
+    show_cpu_ms.push_back(report[4] * 1e3);
     tavrin_ms.push_back(tavrin * 1e3);
     ratios.push_back(report[0] / tavrin);
     state.SetIterationTime(report[0]);
   }
   state.counters["preview_ms"] = Median(preview_ms);
   state.counters["generation_ms"] = Median(generation_ms);
+  state.counters["rest_rendered_ms"] = Median(rest_ms);
+  state.counters["show_cpu_ms"] = Median(show_cpu_ms);
   state.counters["tavrin_ms"] = Median(tavrin_ms);
   state.counters["time_ratio"] = Median(ratios);
   state.counters["document_MB"] = document / 1e6;
@@ -427,12 +460,14 @@ BENCHMARK(BM_PreviewFirstFrameAgainstHandoff)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-// The preview shown once, shared by the key benchmarks (they run after the child-process one,
-// so its memory is not inherited there).
+// The preview shown once and its document rendered whole, shared by the key benchmarks (they
+// run after the child-process one, so its memory is not inherited there).
 PreviewModel& ShownPreview() {
   static PreviewModel preview(BigRepository().root());
   static const size_t shown = preview.Open();
+  static const double settled = preview.Settle();
   benchmark::DoNotOptimize(shown);
+  benchmark::DoNotOptimize(settled);
   return preview;
 }
 

@@ -54,11 +54,11 @@ std::vector<std::string> FrameLines(std::string_view text) {
 }
 
 std::string Renderer::Sgr(const TextStyle& text) const {
-  return markdown::Sgr(text, options_.profile);
+  return markdown::Sgr(text, options_.colour);
 }
 
 std::string_view Renderer::Reset() const {
-  return markdown::Reset(options_.profile);
+  return markdown::Reset(options_.colour);
 }
 
 std::string Renderer::Closed(std::string styled) const {

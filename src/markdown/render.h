@@ -10,7 +10,6 @@
 
 #include "base/result.h"
 #include "markdown/style_sheet.h"
-#include "style/color.h"
 
 namespace markdown {
 
@@ -18,7 +17,9 @@ struct Options {
   StyleSheet sheet = DarkStyleSheet();
   // Cells per line; below 1 counts as 1.
   int width = 80;
-  style::ColorProfile profile = style::ColorProfile::kANSI256;
+  // Whether colours and attributes are written (always as 256-colour sequences); without, the
+  // layout alone.
+  bool colour = true;
 };
 
 // Blocks deeper than this (quotes in lists in quotes...) make the document unrenderable.

@@ -11,11 +11,10 @@
 namespace markdown {
 namespace {
 
-std::vector<std::string> Lines(std::string_view markdown, int width,
-                               style::ColorProfile profile = style::ColorProfile::kNoColor) {
+std::vector<std::string> Lines(std::string_view markdown, int width, bool colour = false) {
   Options options;
   options.width = width;
-  options.profile = profile;
+  options.colour = colour;
   const base::Result<std::string> rendered = Render(markdown, options);
   EXPECT_TRUE(rendered.has_value()) << rendered.error().message();
   std::vector<std::string> lines;
@@ -99,7 +98,7 @@ TEST(Render, StylesHeadingsAndDiffLinesFromTheSheet) {
 }
 
 TEST(Render, KeepsAStyleAcrossAWrapAndReopensTheOuterOne) {
-  EXPECT_EQ(Lines("**bold words** x", 7, style::ColorProfile::kANSI256),
+  EXPECT_EQ(Lines("**bold words** x", 7, true),
             (std::vector<std::string>{"\x1b[38;5;252m\x1b[1mbold\x1b[0m",
                                       "\x1b[38;5;252m\x1b[1mwords\x1b[0m\x1b[38;5;252m x\x1b[0m"}));
 }
@@ -107,8 +106,9 @@ TEST(Render, KeepsAStyleAcrossAWrapAndReopensTheOuterOne) {
 TEST(Render, TwentyFourBitColoursComeOutInThe256Palette) {
   TextStyle code;
   code.background = Colour::Hex("#1F2430");
-  EXPECT_EQ(Sgr(code, style::ColorProfile::kTrueColor), "\x1b[48;5;235m");
-  EXPECT_EQ(Sgr(code, style::ColorProfile::kNoColor), "");
+  code.foreground = Colour::Index(75);
+  EXPECT_EQ(Sgr(code, true), "\x1b[38;5;75m\x1b[48;5;235m");
+  EXPECT_EQ(Sgr(code, false), "");
 }
 
 TEST(Render, RefusesADocumentNestedTooDeep) {

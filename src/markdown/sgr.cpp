@@ -7,14 +7,9 @@ namespace markdown {
 namespace {
 
 // The colour sequence with the SGR base (38 foreground, 48 background); empty when unset.
-std::string ColourSequence(const Colour& colour, bool background, style::ColorProfile profile) {
-  if (!colour.set() || profile == style::ColorProfile::kNoColor) {
+std::string ColourSequence(const Colour& colour, bool background) {
+  if (!colour.set()) {
     return {};
-  }
-  if (profile == style::ColorProfile::kANSI16) {
-    const style::RGB rgb = colour.rgb ? *colour.rgb : style::PaletteRGB(*colour.index);
-    return background ? style::BackgroundSequence(rgb, profile)
-                      : style::ForegroundSequence(rgb, profile);
   }
   const int index = colour.index ? *colour.index : style::ToANSI256(*colour.rgb);
   return std::string("\x1b[") + (background ? "48" : "38") + ";5;" + std::to_string(index) + "m";
@@ -22,8 +17,8 @@ std::string ColourSequence(const Colour& colour, bool background, style::ColorPr
 
 }  // namespace
 
-std::string Sgr(const TextStyle& text, style::ColorProfile profile) {
-  if (profile == style::ColorProfile::kNoColor) {
+std::string Sgr(const TextStyle& text, bool colour) {
+  if (!colour) {
     return {};
   }
   std::string out;
@@ -37,13 +32,13 @@ std::string Sgr(const TextStyle& text, style::ColorProfile profile) {
   flag(text.italic, "\x1b[3m");
   flag(text.underline, "\x1b[4m");
   flag(text.strikethrough, "\x1b[9m");
-  out += ColourSequence(text.foreground, false, profile);
-  out += ColourSequence(text.background, true, profile);
+  out += ColourSequence(text.foreground, false);
+  out += ColourSequence(text.background, true);
   return out;
 }
 
-std::string_view Reset(style::ColorProfile profile) {
-  return profile == style::ColorProfile::kNoColor ? std::string_view() : style::kReset;
+std::string_view Reset(bool colour) {
+  return colour ? style::kReset : std::string_view();
 }
 
 }  // namespace markdown

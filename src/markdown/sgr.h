@@ -6,18 +6,17 @@
 #include <string>
 
 #include "markdown/style_sheet.h"
-#include "style/color.h"
 
 namespace markdown {
 
-// The sequences that switch style on in profile: bold "\33[1m", faint "\33[2m", italic "\33[3m",
-// underline "\33[4m", strikethrough "\33[9m", then the foreground and the background. Colours
-// are written from the 256-colour palette ("\33[38;5;Nm", "\33[48;5;Nm"; 24-bit colours take
-// the nearest entry) for kANSI256 and kTrueColor, as the nearest of 16 for kANSI16. kNoColor
-// writes nothing.
-std::string Sgr(const TextStyle& text, style::ColorProfile profile);
+// The sequences that switch style on: bold "\33[1m", faint "\33[2m", italic "\33[3m", underline
+// "\33[4m", strikethrough "\33[9m", then the foreground and the background. Colours are written
+// from the 256-colour palette ("\33[38;5;Nm", "\33[48;5;Nm"; 24-bit colours take the nearest
+// entry) whatever the terminal's own palette, so that a reader can swap one entry for another.
+// Without colour nothing is written.
+std::string Sgr(const TextStyle& text, bool colour);
 
-// "\33[0m", or nothing for kNoColor.
-std::string_view Reset(style::ColorProfile profile);
+// "\33[0m", or nothing without colour.
+std::string_view Reset(bool colour);
 
 }  // namespace markdown

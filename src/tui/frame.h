@@ -3,6 +3,8 @@
 // The layout of one frame, computed once after every update and handed to whoever draws or
 // measures: no key handler renders to find out how much room there is.
 
+#include <string>
+
 namespace tui {
 
 struct Frame {
@@ -13,6 +15,8 @@ struct Frame {
   int bottom_lines = 0;
   // Lines the screen draws above its padding.
   int content_lines = 0;
+  // The footer line of the screen's keys, cut to the screen and styled.
+  std::string footer;
 
   // Rows left to the screen above the bottom block; negative when the block alone is taller.
   int bodyHeight() const { return height - bottom_lines; }

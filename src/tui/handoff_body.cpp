@@ -26,69 +26,158 @@ void HandoffBody::ReplaceDocument(std::string content) {
 }
 
 void HandoffBody::SetLineLimit(int limit) {
-  if (limit != lineLimit_) {
-    lineLimit_ = limit;
-    MarkDiffsStale();
+  if (limit == lineLimit_) {
+    return;
+  }
+  lineLimit_ = limit;
+  for (size_t i = 0; i < blocks_.size(); ++i) {
+    if (!blocks_[i].piece.path.empty()) {
+      MarkStale(i);
+    }
+  }
+}
+
+void HandoffBody::SetStyle(int lineWidth, style::ColorProfile profile) {
+  if (lineWidth != width_ || profile != profile_) {
+    width_ = lineWidth;
+    profile_ = profile;
+    MarkAllStale();
   }
 }
 
 void HandoffBody::Rebuild() {
   blocks_.clear();
-  for (HandoffPiece& piece : splitHandoffPieces(content_)) {
+  paths_.clear();
+  normalized_ = normalizeLegacyDiffFences(content_);
+  for (HandoffPiece& piece : splitHandoffPieces(normalized_, &paths_)) {
     blocks_.push_back({std::move(piece), {}, true});
   }
-  paths_ = handoffDiffPaths(content_);
-  offsets_.assign(blocks_.size() + 1, 0);
-  width_ = 0;
+  MarkAllStale();
 }
 
-void HandoffBody::MarkDiffsStale() {
+void HandoffBody::MarkAllStale() {
   for (Block& block : blocks_) {
-    block.stale = block.stale || !block.piece.path.empty();
+    block.stale = true;
+  }
+  rendered_ = 0;
+  offsets_.assign(blocks_.size() + 1, 0);
+  fallback_ = false;
+  ++version_;
+}
+
+void HandoffBody::MarkStale(size_t block) {
+  blocks_[block].stale = true;
+  rendered_ = std::min(rendered_, block);
+  ++version_;
+}
+
+std::string HandoffBody::DisplayMarkdown(const Block& block) const {
+  std::vector<std::string> markdown;
+  formatHandoffPiece(block.piece, collapsed_.contains(block.piece.path), kScreenFormat(lineLimit_),
+                     markdown);
+  std::string text = base::Join(markdown, "\n");
+  return block.piece.path.empty() ? transformTodoListSection(text) : text;
+}
+
+void HandoffBody::RenderNext() {
+  ++version_;
+  Block& block = blocks_[rendered_];
+  if (fallback_) {
+    FallBack();
+    return;
+  }
+  base::Result<std::vector<std::string>> lines =
+      renderHandoffLines(DisplayMarkdown(block), width_, profile_, block.piece.path.empty());
+  if (!lines.has_value()) {
+    FallBack();
+    return;
+  }
+  block.lines = *std::move(lines);
+  // One empty line parts a block from the next, as between the blocks of one document.
+  if (!block.lines.empty() && rendered_ + 1 < blocks_.size()) {
+    block.lines.emplace_back();
+  }
+  block.stale = false;
+  for (; rendered_ < blocks_.size() && !blocks_[rendered_].stale; ++rendered_) {
+    offsets_[rendered_ + 1] =
+        offsets_[rendered_] + static_cast<int>(blocks_[rendered_].lines.size());
   }
 }
 
-bool HandoffBody::Refresh(int lineWidth, style::ColorProfile profile) {
-  if (lineWidth != width_ || profile != profile_) {
-    for (Block& block : blocks_) {
-      block.stale = true;
-    }
-    width_ = lineWidth;
-    profile_ = profile;
-  }
-  bool changed = false;
-  for (size_t i = 0; i < blocks_.size(); ++i) {
-    Block& block = blocks_[i];
-    if (!block.stale) {
-      continue;
-    }
-    std::vector<std::string> markdown;
-    formatHandoffPiece(block.piece, collapsed_.contains(block.piece.path),
-                       kScreenFormat(lineLimit_), markdown);
-    std::string text = base::Join(markdown, "\n");
-    if (block.piece.path.empty()) {
-      text = transformTodoListSection(text);
-    }
-    block.lines = renderHandoffLines(text, width_, profile_, block.piece.path.empty());
-    // One empty line parts a block from the next, as between the blocks of one document.
-    if (!block.lines.empty() && i + 1 < blocks_.size()) {
-      block.lines.emplace_back();
-    }
+void HandoffBody::FallBack() {
+  fallback_ = true;
+  for (Block& block : blocks_) {
+    block.lines = plainHandoffLines(DisplayMarkdown(block), width_);
     block.stale = false;
-    changed = true;
   }
-  if (changed || offsets_.size() != blocks_.size() + 1) {
-    offsets_.assign(blocks_.size() + 1, 0);
-    for (size_t i = 0; i < blocks_.size(); ++i) {
-      offsets_[i + 1] = offsets_[i] + static_cast<int>(blocks_[i].lines.size());
+  // The display Markdown's leading and trailing line breaks are no lines of the body.
+  for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+    std::vector<std::string>& lines = it->lines;
+    const auto text = std::find_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return !line.empty(); });
+    lines.erase(lines.begin(), text);
+    if (!lines.empty()) {
+      break;
     }
   }
-  return changed;
+  for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
+    std::vector<std::string>& lines = it->lines;
+    while (!lines.empty() && lines.back().empty()) {
+      lines.pop_back();
+    }
+    if (!lines.empty()) {
+      break;
+    }
+  }
+  for (rendered_ = 0; rendered_ < blocks_.size(); ++rendered_) {
+    offsets_[rendered_ + 1] =
+        offsets_[rendered_] + static_cast<int>(blocks_[rendered_].lines.size());
+  }
+}
+
+void HandoffBody::RenderLines(int lines) {
+  while (!complete() && lineCount() < lines) {
+    RenderNext();
+  }
+}
+
+void HandoffBody::RenderAll() {
+  while (!complete()) {
+    RenderNext();
+  }
+}
+
+void HandoffBody::RenderThrough(std::string_view path) {
+  const size_t block = blockOfPath(path);
+  while (!complete() && rendered_ <= block) {
+    RenderNext();
+  }
+}
+
+bool HandoffBody::RenderSome(std::chrono::nanoseconds budget) {
+  const auto end = std::chrono::steady_clock::now() + budget;
+  do {
+    if (complete()) {
+      break;
+    }
+    RenderNext();
+  } while (std::chrono::steady_clock::now() < end);
+  return !complete();
 }
 
 size_t HandoffBody::blockOf(int i) const {
-  const auto next = std::upper_bound(offsets_.begin(), offsets_.end(), i);
-  return static_cast<size_t>(next - offsets_.begin() - 1);
+  const auto first = offsets_.begin();
+  const auto next = std::upper_bound(first, first + static_cast<std::ptrdiff_t>(rendered_) + 1, i);
+  return static_cast<size_t>(next - first - 1);
+}
+
+size_t HandoffBody::blockOfPath(std::string_view path) const {
+  if (path.empty()) {
+    return blocks_.size();
+  }
+  const auto found = std::find_if(blocks_.begin(), blocks_.end(),
+                                  [&](const Block& block) { return block.piece.path == path; });
+  return static_cast<size_t>(found - blocks_.begin());
 }
 
 const std::string& HandoffBody::line(int i) const {
@@ -97,15 +186,11 @@ const std::string& HandoffBody::line(int i) const {
 }
 
 std::pair<int, int> HandoffBody::diffLines(std::string_view path) const {
-  if (path.empty()) {
+  const size_t block = blockOfPath(path);
+  if (block >= rendered_ || blocks_[block].lines.empty()) {
     return {-1, -1};
   }
-  for (size_t i = 0; i < blocks_.size(); ++i) {
-    if (blocks_[i].piece.path == path && !blocks_[i].lines.empty()) {
-      return {offsets_[i], offsets_[i + 1]};
-    }
-  }
-  return {-1, -1};
+  return {offsets_[block], offsets_[block + 1]};
 }
 
 int HandoffBody::headingLine(std::string_view path) const {
@@ -126,7 +211,7 @@ std::string_view HandoffBody::firstHeadingIn(int from, int to) const {
   if (from >= to) {
     return {};
   }
-  for (size_t block = blockOf(from); block < blocks_.size() && offsets_[block] < to; ++block) {
+  for (size_t block = blockOf(from); block < rendered_ && offsets_[block] < to; ++block) {
     if (offsets_[block] >= from && !blocks_[block].piece.path.empty() &&
         !blocks_[block].lines.empty()) {
       return blocks_[block].piece.path;
@@ -156,8 +241,10 @@ void HandoffBody::Toggle(std::string_view path) {
   } else {
     collapsed_.emplace(path);
   }
-  for (Block& block : blocks_) {
-    block.stale = block.stale || block.piece.path == path;
+  for (size_t i = 0; i < blocks_.size(); ++i) {
+    if (blocks_[i].piece.path == path) {
+      MarkStale(i);
+    }
   }
 }
 
@@ -171,7 +258,11 @@ void HandoffBody::ToggleAll() {
   if (!all) {
     collapsed_.insert(paths_.begin(), paths_.end());
   }
-  MarkDiffsStale();
+  for (size_t i = 0; i < blocks_.size(); ++i) {
+    if (!blocks_[i].piece.path.empty()) {
+      MarkStale(i);
+    }
+  }
 }
 
 std::string HandoffBody::markdownForSave() const {

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "style/ansi.h"
 #include "tui/handoff_render.h"
+#include "tui/text_fit.h"
+#include "tui/text_lines.h"
 #include "tui/theme.h"
 
 namespace tui {
@@ -41,7 +44,8 @@ const char* const kDocument =
     "- [x] Ship it\n";
 
 std::vector<std::string> plainLines(HandoffBody& body, int width) {
-  body.Refresh(width, style::ColorProfile::kANSI256);
+  body.SetStyle(width, style::ColorProfile::kANSI256);
+  body.RenderAll();
   std::vector<std::string> lines;
   for (int i = 0; i < body.lineCount(); ++i) {
     lines.push_back(style::Strip(body.line(i)));
@@ -108,10 +112,64 @@ TEST(HandoffBody, CutsDiffsToTheLineLimitOnScreen) {
   EXPECT_NE(body.markdownForSave().find("+1\n+2\n+3"), std::string::npos);
 }
 
-TEST(RenderHandoffLines, FallsBackToTheMarkdownWhenRenderingFails) {
+TEST(HandoffBody, ShowsTheWholeDisplayMarkdownWhenAnyPieceFailsToRender) {
+  // The summary nests too deep for the renderer; the diff and the todo section would render.
   const std::string deep = std::string(100, '>') + " deep";
-  EXPECT_EQ(renderHandoffLines("# Title\n" + deep, 12, style::ColorProfile::kANSI256, true),
-            (std::vector<std::string>{"# Title", ">>>>>>>>>>>>"}));
+  const std::string document = "# Handoff\n\n" + deep +
+                               "\n\n#### src/a.txt\n\n```diff\n+x\n```\n\n## Todo List\n\n"
+                               "- [ ] Write docs\n";
+  EXPECT_FALSE(renderHandoffLines(deep, 20, style::ColorProfile::kANSI256, true).has_value());
+  HandoffBody body;
+  body.SetLineLimit(100);
+  body.SetDocument(document);
+  const std::vector<std::string> want = {
+      "# Handoff", "", std::string(20, '>'), "", "#### ▼ src/a.txt",  "", "```diff", "+x", "```",
+      "",          "", "## Todo List",       "", "OPEN_CHKWrite docs"};
+  EXPECT_EQ(plainLines(body, 20), want);
+  // Exactly the display Markdown's lines, however the body renders its pieces.
+  EXPECT_EQ(want,
+            clampPreviewLines(splitRenderedLines(transformTodoListSection(
+                                  formatHandoffMarkdown(document, {}, {100, false, true, true}))),
+                              20));
+  // The diff keeps its place as a cursor stop and still folds.
+  EXPECT_EQ(body.headingLine("src/a.txt"), 4);
+  body.Toggle("src/a.txt");
+  EXPECT_EQ(plainLines(body, 20)[4], "#### ▶ src/a.txt");
+  EXPECT_EQ(plainLines(body, 20)[6],
+            std::string("_Diff collapsed. Click heading to expand._").substr(0, 20));
+}
+
+TEST(HandoffBody, RendersOnlyThePiecesAskedForUntilTheRestIsWanted) {
+  std::string document = "# Handoff\n\n";
+  for (int i = 0; i < 30; ++i) {
+    document += "#### f" + std::to_string(i) + "\n\n```diff\n+a\n+b\n+c\n```\n\n";
+  }
+  HandoffBody whole;
+  whole.SetDocument(document);
+  const std::vector<std::string> all = plainLines(whole, 40);
+
+  HandoffBody body;
+  body.SetDocument(document);
+  body.SetStyle(40, style::ColorProfile::kANSI256);
+  body.RenderLines(12);
+  EXPECT_FALSE(body.complete());
+  EXPECT_GE(body.lineCount(), 12);
+  EXPECT_LT(body.lineCount(), 40);
+  EXPECT_EQ(body.headingLine("f29"), -1);
+  body.RenderThrough("f29");
+  EXPECT_EQ(body.headingLine("f29"), whole.headingLine("f29"));
+  body.RenderAll();
+  EXPECT_TRUE(body.complete());
+  for (int i = 0; i < body.lineCount(); ++i) {
+    EXPECT_EQ(style::Strip(body.line(i)), all[static_cast<size_t>(i)]) << i;
+  }
+  // A fold inside the rendered part renders that diff alone again; the lines after it follow.
+  body.Toggle("f3");
+  EXPECT_FALSE(body.complete());
+  while (body.RenderSome(std::chrono::milliseconds(1))) {
+  }
+  whole.Toggle("f3");
+  EXPECT_EQ(body.lineCount(), static_cast<int>(plainLines(whole, 40).size()));
 }
 
 TEST(StyleTodoListRendered, RestylesHeadingsAndItems) {

@@ -109,8 +109,8 @@ std::vector<std::string> splitDiffFenceByFile(const std::vector<std::string>& li
       out.emplace_back();
     }
     out.emplace_back(kDiffFence);
-    for (std::string& line : section.lines) {
-      out.push_back(std::move(line));
+    for (std::string_view line : section.lines) {
+      out.emplace_back(line);
     }
     out.emplace_back(kFence);
     out.emplace_back();
@@ -123,20 +123,21 @@ std::string normalizeLegacyDiffFences(std::string_view content) {
                                   ? std::string(content)
                                   : base::ReplaceAll(content, "\r\n", "\n");
   const LineViews lines = base::Split(unified, "\n");
+  // The text is copied line by line only from the first combined block on: a document without
+  // one comes back as it is.
   std::string out;
-  out.reserve(unified.size());
-  auto add = [&out, first = true](std::string_view line) mutable {
-    if (!first) {
-      out += '\n';
-    }
-    first = false;
+  bool copying = false;
+  auto add = [&out](std::string_view line) {
+    out += '\n';
     out += line;
   };
   // The nearest non-blank line above, as read from the input.
   std::string_view above;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!isDiffFence(lines[i]) || isDiffHeading(above)) {
-      add(lines[i]);
+      if (copying) {
+        add(lines[i]);
+      }
       if (!base::IsBlank(lines[i])) {
         above = lines[i];
       }
@@ -144,10 +145,24 @@ std::string normalizeLegacyDiffFences(std::string_view content) {
     }
     const size_t closing = closingFence(lines, i);
     if (closing >= lines.size()) {
+      if (!copying) {
+        return unified;
+      }
       for (size_t rest = i; rest < lines.size(); ++rest) {
         add(lines[rest]);
       }
       break;
+    }
+    if (!copying) {
+      // Every line before this one, each followed by its line feed; the leading one that add
+      // writes is taken off at the end.
+      out.reserve(unified.size() + 1);
+      if (i > 0) {
+        out = "\n";
+        out.append(unified.data(), static_cast<size_t>(lines[i].data() - unified.data()));
+        out.pop_back();
+      }
+      copying = true;
     }
     const std::vector<std::string> body(lines.begin() + static_cast<std::ptrdiff_t>(i + 1),
                                         lines.begin() + static_cast<std::ptrdiff_t>(closing));
@@ -157,11 +172,15 @@ std::string normalizeLegacyDiffFences(std::string_view content) {
     above = lines[closing];
     i = closing;
   }
+  if (!copying) {
+    return unified;
+  }
+  out.erase(0, 1);
   return out;
 }
 
-std::vector<HandoffPiece> splitHandoffPieces(std::string_view content) {
-  const std::string normalized = normalizeLegacyDiffFences(content);
+std::vector<HandoffPiece> splitHandoffPieces(std::string_view normalized,
+                                             std::vector<std::string>* paths) {
   const LineViews lines = base::Split(normalized, "\n");
   std::vector<HandoffPiece> pieces;
   HandoffPiece text;
@@ -184,6 +203,15 @@ std::vector<HandoffPiece> splitHandoffPieces(std::string_view content) {
   }
   if (!text.lines.empty()) {
     pieces.push_back(std::move(text));
+  }
+  // Every heading over a diff fence, closed or not, and wherever it stands.
+  for (size_t i = 0; paths != nullptr && i < lines.size(); ++i) {
+    if (isDiffHeading(lines[i])) {
+      const size_t next = nextNonBlank(lines, i + 1);
+      if (next < lines.size() && isDiffFence(lines[next])) {
+        paths->push_back(handoffDiffPathFromHeading(lines[i]));
+      }
+    }
   }
   return pieces;
 }
@@ -224,8 +252,9 @@ void formatHandoffPiece(const HandoffPiece& piece, bool collapsed, const Handoff
 
 std::string formatHandoffMarkdown(std::string_view content, const CollapsedDiffs& collapsed,
                                   const HandoffFormat& format) {
+  const std::string normalized = normalizeLegacyDiffFences(content);
   std::vector<std::string> out;
-  for (const HandoffPiece& piece : splitHandoffPieces(content)) {
+  for (const HandoffPiece& piece : splitHandoffPieces(normalized)) {
     formatHandoffPiece(piece, !piece.path.empty() && collapsed.contains(piece.path), format, out);
   }
   return base::Join(out, "\n");
@@ -270,18 +299,8 @@ std::string transformTodoListSection(std::string_view markdown) {
 }
 
 std::vector<std::string> handoffDiffPaths(std::string_view content) {
-  const std::string normalized = normalizeLegacyDiffFences(content);
-  const LineViews lines = base::Split(normalized, "\n");
   std::vector<std::string> paths;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (!isDiffHeading(lines[i])) {
-      continue;
-    }
-    const size_t next = nextNonBlank(lines, i + 1);
-    if (next < lines.size() && isDiffFence(lines[next])) {
-      paths.push_back(handoffDiffPathFromHeading(lines[i]));
-    }
-  }
+  (void)splitHandoffPieces(normalizeLegacyDiffFences(content), &paths);
   return paths;
 }
 

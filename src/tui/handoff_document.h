@@ -16,10 +16,11 @@ namespace tui {
 using CollapsedDiffs = std::set<std::string, std::less<>>;
 
 // A stretch of the document: ordinary lines (empty path), or one file's diff block, its path
-// and the diff lines between its fences.
+// and the diff lines between its fences. The lines are views of the text the piece was cut
+// from.
 struct HandoffPiece {
   std::string path;
-  std::vector<std::string> lines;
+  std::vector<std::string_view> lines;
 };
 
 // How diff blocks are written back: at most lineLimit diff lines (0: all) with a note of the
@@ -44,9 +45,11 @@ std::string normalizeLegacyDiffFences(std::string_view content);
 // The lines of one combined block as per-file blocks (headings, fences, blank lines between).
 std::vector<std::string> splitDiffFenceByFile(const std::vector<std::string>& lines);
 
-// The normalised document cut into pieces, in order; joining every piece's formatted lines with
-// "\n" gives formatHandoffMarkdown.
-std::vector<HandoffPiece> splitHandoffPieces(std::string_view content);
+// A document as normalizeLegacyDiffFences leaves it, cut into pieces that view it, in order;
+// joining every piece's formatted lines with "\n" gives formatHandoffMarkdown. With paths,
+// handoffDiffPaths is appended to it on the way.
+std::vector<HandoffPiece> splitHandoffPieces(std::string_view normalized,
+                                             std::vector<std::string>* paths = nullptr);
 // The lines a piece stands for under format: ordinary lines unchanged; a diff block as its
 // heading, blank line, fence, diff lines, closing fence and blank line, or less when collapsed.
 void formatHandoffPiece(const HandoffPiece& piece, bool collapsed, const HandoffFormat& format,

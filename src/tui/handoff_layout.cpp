@@ -19,6 +19,13 @@ int previewLeftPadding(int width) {
   return (width - line - 4) / 2;
 }
 
+int previewViewportHeight(int height) {
+  if (height <= 0) {
+    return 18;
+  }
+  return height == 1 ? 1 : height - 1;
+}
+
 HandoffButtonBounds handoffButtonBounds(int width) {
   const int line = previewLineWidth(width);
   if (line < kHandoffButtonsMinWidth) {

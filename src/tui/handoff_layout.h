@@ -9,6 +9,9 @@ namespace tui {
 int previewLineWidth(int width);
 // The blank cells left of the column: half of what the column and a margin of 4 leave.
 int previewLeftPadding(int width);
+// The lines the preview takes on a terminal height: 18 before the size is known (0 or less),
+// 1 for a height of 1, else height - 1.
+int previewViewportHeight(int height);
 // The header shows the "[y Copy] [s Save]" labels from this line width on.
 inline constexpr int kHandoffButtonsMinWidth = 34;
 

@@ -1,7 +1,9 @@
 #include "tui/handoff_preview_screen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "actions/handoff.h"
@@ -61,7 +63,7 @@ term::Cmd HomeKey(Preview& p, Host&, const term::KeyMsg&) {
   return {};
 }
 term::Cmd EndKey(Preview& p, Host&, const term::KeyMsg&) {
-  p.scrollTo(p.handoffMaxScrollOffset());
+  p.scrollToEnd();
   return {};
 }
 term::Cmd NextDiffKey(Preview& p, Host&, const term::KeyMsg&) {
@@ -143,7 +145,6 @@ void HandoffPreviewScreen::Show(std::string content) {
   body_.SetDocument(std::move(content));
   selected_.clear();
   viewport_.Top();
-  liveStale_ = true;
   resetSearchSelection();
 }
 
@@ -157,11 +158,35 @@ void HandoffPreviewScreen::ReplaceTodoSection(std::string_view section) {
   resetSearchSelection();
 }
 
+int HandoffPreviewScreen::neededLines() const {
+  if (searchOpen_) {
+    return std::numeric_limits<int>::max();
+  }
+  return std::max(viewport_.Offset(), 0) + std::max(viewport_.Height(), 1);
+}
+
 void HandoffPreviewScreen::bodyChanged() {
-  body_.Refresh(lineWidth_, profile_);
+  body_.RenderLines(neededLines());
   viewport_.SetContentLines(body_.lineCount());
   viewport_.Clamp();
-  liveStale_ = true;
+}
+
+// The lines known reach past the last row the offset shows (or are all there are), so clamping
+// against them is clamping against the whole body.
+void HandoffPreviewScreen::showFrom(int offset) {
+  body_.RenderLines(std::max(offset, 0) + std::max(viewport_.Height(), 1));
+  viewport_.SetContentLines(body_.lineCount());
+  viewport_.SetOffset(offset);
+}
+
+bool HandoffPreviewScreen::HasIdleWork() const {
+  return !body_.complete();
+}
+
+void HandoffPreviewScreen::IdleWork() {
+  // Short enough that a key waiting behind a slice is still answered within a frame.
+  body_.RenderSome(std::chrono::milliseconds(4));
+  viewport_.SetContentLines(body_.lineCount());
 }
 
 void HandoffPreviewScreen::Left() {
@@ -257,8 +282,14 @@ void HandoffPreviewScreen::scrollPage(int direction) {
 }
 
 void HandoffPreviewScreen::scrollTo(int offset) {
-  viewport_.SetOffset(offset);
+  showFrom(offset);
   syncHandoffDiffCursor();
+}
+
+void HandoffPreviewScreen::scrollToEnd() {
+  body_.RenderAll();
+  viewport_.SetContentLines(body_.lineCount());
+  scrollTo(viewport_.MaxOffset());
 }
 
 void HandoffPreviewScreen::syncHandoffDiffCursor() {
@@ -280,15 +311,16 @@ void HandoffPreviewScreen::syncHandoffDiffCursor() {
 }
 
 void HandoffPreviewScreen::ensureHandoffDiffVisible(const std::string& path) {
+  body_.RenderThrough(path);
   const int heading = body_.headingLine(path);
   if (heading < 0) {
     return;
   }
   const int rows = std::max(viewport_.Height(), 1);
   if (heading < viewport_.Offset()) {
-    viewport_.SetOffset(heading);
+    showFrom(heading);
   } else if (heading >= viewport_.Offset() + rows) {
-    viewport_.SetOffset(std::max(0, heading - rows + 1));
+    showFrom(std::max(0, heading - rows + 1));
   }
 }
 
@@ -327,6 +359,9 @@ void HandoffPreviewScreen::toggleAllHandoffDiffs() {
 
 term::Cmd HandoffPreviewScreen::openSearch(Host& host) {
   searchOpen_ = true;
+  // The search reads every line; the rest of a big body is rendered now rather than between
+  // keystrokes.
+  bodyChanged();
   query_.SetValue("");
   resetSearchSelection();
   cursorVisible_ = true;
@@ -346,7 +381,7 @@ void HandoffPreviewScreen::resetSearchSelection() {
 
 const std::vector<SearchMatch>& HandoffPreviewScreen::allMatches() const {
   const std::string query = query_.Value();
-  if (liveStale_ || query != liveQuery_) {
+  if (!liveKnown_ || liveVersion_ != body_.version() || query != liveQuery_) {
     liveMatches_.clear();
     const std::string needle = lowerSearchText(query);
     std::string scratch;
@@ -354,7 +389,8 @@ const std::vector<SearchMatch>& HandoffPreviewScreen::allMatches() const {
       findLineMatches(needle, body_.line(i), i, scratch, liveMatches_);
     }
     liveQuery_ = query;
-    liveStale_ = false;
+    liveVersion_ = body_.version();
+    liveKnown_ = true;
   }
   return liveMatches_;
 }
@@ -367,7 +403,7 @@ void HandoffPreviewScreen::advanceHandoffSearchMatch() {
   }
   const auto count = static_cast<int>(matches_.size());
   matchIndex_ = matchIndex_ < 0 || matchIndex_ >= count ? 0 : (matchIndex_ + 1) % count;
-  viewport_.SetOffset(matches_[static_cast<size_t>(matchIndex_)].Line);
+  showFrom(matches_[static_cast<size_t>(matchIndex_)].Line);
   syncHandoffDiffCursor();
 }
 

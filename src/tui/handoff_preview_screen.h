@@ -6,6 +6,7 @@
 // clipboard or saved under .tavrin/handoffs/. State and keys are here, drawing in
 // handoff_preview_view.cpp.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,10 @@ class HandoffPreviewScreen : public Screen {
   std::string View(const Frame& frame, const Shared& shared) const override;
   std::string FooterHint(const Shared& shared, int width) const override;
   bool ScrollsByLine() const override { return true; }
+  bool DrawsMessagesAndFooter() const override { return true; }
   bool Blink() override;
+  bool HasIdleWork() const override;
+  void IdleWork() override;
 
   static const Keymap<HandoffPreviewScreen>& handoffPreviewKeymap();
 
@@ -48,6 +52,7 @@ class HandoffPreviewScreen : public Screen {
   std::string handoffMarkdownForSave() const { return body_.markdownForSave(); }
   const HandoffBody& body() const { return body_; }
   int ScrollOffset() const { return viewport_.Offset(); }
+  // The largest scroll offset; the true one once the body is complete (End completes it).
   int handoffMaxScrollOffset() const { return viewport_.MaxOffset(); }
   // Body rows on screen in the last layout.
   int handoffPreviewContentLines() const { return viewport_.Height(); }
@@ -63,6 +68,7 @@ class HandoffPreviewScreen : public Screen {
   void scrollLines(int lines, Host& host);
   void scrollPage(int direction);
   void scrollTo(int offset);
+  void scrollToEnd();
   void moveHandoffDiffCursor(int step);
   void toggleHandoffSelectedDiff();
   void toggleAllHandoffDiffs();
@@ -76,6 +82,11 @@ class HandoffPreviewScreen : public Screen {
   term::Cmd openSavePrompt(Host& host);
   // The body was rendered again: the rows follow, the offset stays in range.
   void bodyChanged();
+  // The first body line to show: the lines it needs rendered first, then clamped.
+  void showFrom(int offset);
+  // The body lines that must be rendered: every one while searching, else those to the last
+  // row on screen.
+  int neededLines() const;
   void closeSavePrompt();
   term::Cmd handleSaveToFile(Host& host);
   term::Cmd copyCmd(Host& host) const;
@@ -92,6 +103,8 @@ class HandoffPreviewScreen : public Screen {
   std::string renderCollapsedDiffPrompt(const Shared& shared) const;
   std::string renderSavePrompt(const Shared& shared) const;
   std::string renderSearchPrompt(int matchCount, const Shared& shared) const;
+  // The error and notification lines of the column.
+  std::vector<std::string> renderHandoffMessages(const Shared& shared) const;
   std::vector<std::string> shownLines(const Shared& shared) const;
 
   HandoffBody body_;
@@ -114,7 +127,8 @@ class HandoffPreviewScreen : public Screen {
   // the query or the body changed.
   mutable std::vector<SearchMatch> liveMatches_;
   mutable std::string liveQuery_;
-  mutable bool liveStale_ = true;
+  mutable uint64_t liveVersion_ = 0;
+  mutable bool liveKnown_ = false;
 };
 
 }  // namespace tui

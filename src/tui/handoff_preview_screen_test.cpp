@@ -36,6 +36,13 @@ void ShowDocument(Model& m, const std::string& content) {
   m.Update(term::App(HandoffGeneratedMsg{content, std::nullopt}));
 }
 
+// What the runtime does between messages once the preview shows: the rest of the body rendered.
+void RenderRest(Model& m) {
+  while (m.handoffPreview().HasIdleWork()) {
+    m.Update(term::App(IdleWorkMsg{}));
+  }
+}
+
 HandoffPreviewScreen& Preview(Model& m) {
   return m.handoffPreview();
 }
@@ -66,9 +73,10 @@ TEST(HandoffPreview, ScrollStaysInsideTheBodyAtHeights10And40) {
   for (int height : {10, 40}) {
     Model m = PlainModel(80, height);
     ShowDocument(m, Document());
+    RenderRest(m);
     HandoffPreviewScreen& p = Preview(m);
-    // The header and the footer take one row each.
-    const int rows = height - 2;
+    // The preview takes all rows but the last; the header and the footer take one each.
+    const int rows = height - 3;
     ASSERT_EQ(p.handoffPreviewContentLines(), rows) << height;
     const int max = std::max(0, p.body().lineCount() - rows);
     EXPECT_EQ(p.handoffMaxScrollOffset(), max) << height;
@@ -123,10 +131,12 @@ TEST(HandoffPreview, DiffCursorWrapsAndHighlightsOnlyItsDiff) {
 TEST(HandoffPreview, FoldsOneAndAllAndSavesWithoutFoldedDiffs) {
   Model m = PlainModel(80, 20);
   ShowDocument(m, Document());
+  RenderRest(m);
   HandoffPreviewScreen& p = Preview(m);
   const int expanded = p.body().lineCount();
   m.Update(Key("]"));
   m.Update(Key("enter"));
+  RenderRest(m);
   EXPECT_EQ(p.body().collapsed().size(), 1U);
   EXPECT_LT(p.body().lineCount(), expanded);
   EXPECT_THAT(m.View(), HasSubstr("▶ src/a.txt"));
@@ -136,6 +146,7 @@ TEST(HandoffPreview, FoldsOneAndAllAndSavesWithoutFoldedDiffs) {
   m.Update(Key("d"));
   EXPECT_EQ(p.body().collapsed().size(), 3U);
   m.Update(Key("d"));
+  RenderRest(m);
   EXPECT_TRUE(p.body().collapsed().empty());
   EXPECT_EQ(p.body().lineCount(), expanded);
 
@@ -218,6 +229,112 @@ TEST(HandoffPreview, SearchCountsAndHighlightsMatchesAcrossWrappedLines) {
   m.Update(Key("enter"));
   EXPECT_EQ(p.MatchIndex(), -1);
   EXPECT_EQ(m.CurrentView(), ViewHandoffPreview);
+}
+
+TEST(HandoffPreview, MessagesAndFooterSitInTheColumnAboveTheLastRow) {
+  Model m = PlainModel(100, 12);
+  ShowDocument(m, Document());
+  HandoffPreviewScreen& p = Preview(m);
+  const std::string margin(12, ' ');
+  std::vector<std::string> lines = ScreenLines(m.View());
+  ASSERT_EQ(lines.size(), 12U);
+  EXPECT_EQ(p.handoffPreviewContentLines(), 12 - 3);
+  EXPECT_EQ(lines[10],
+            margin + "y copy  ·  s save  ·  [/] jump  ·  d diffs  ·  ↑/↓ line  ·  pgup/pgdn pa");
+  EXPECT_EQ(lines[11], "");
+
+  // An error and a notification take body rows, just above the footer, cut to the column.
+  m.shared().ErrorMessage = "disk full " + std::string(60, 'x');
+  m.shared().HandoffMsg = "Copied to clipboard";
+  m.relayout();
+  EXPECT_EQ(p.handoffPreviewContentLines(), 12 - 5);
+  lines = ScreenLines(m.View());
+  // The error style pads its line with one blank cell.
+  EXPECT_EQ(lines[8], margin + "  ERROR: disk full " + std::string(72 - 19, 'x'));
+  EXPECT_EQ(lines[9], margin + " Copied to clipboard");
+  EXPECT_EQ(lines[10].substr(0, margin.size() + 6), margin + "y copy");
+
+  // With the search prompt open, the messages sit between the body and its box.
+  m.Update(Key("x"));  // dismisses the error
+  m.Update(Key("/"));
+  lines = ScreenLines(m.View());
+  EXPECT_EQ(lines[6], margin + " Copied to clipboard");
+  EXPECT_THAT(lines[8], HasSubstr("Search:"));
+}
+
+TEST(HandoffPreview, ABigDocumentShowsBeforeItIsRenderedAndStaysExact) {
+  std::string document = "# Handoff\n\n## Changes\n\n";
+  for (int i = 0; i < 60; ++i) {
+    document += diffBlock("src/f" + std::to_string(i) + ".txt", 8);
+  }
+  document += "The very last paragraph names a needle.\n";
+  Model whole = PlainModel(80, 12);
+  ShowDocument(whole, document);
+  RenderRest(whole);
+  whole.Update(Key("end"));
+
+  Model m = PlainModel(80, 12);
+  ShowDocument(m, document);
+  HandoffPreviewScreen& p = Preview(m);
+  EXPECT_FALSE(p.body().complete());
+  EXPECT_LT(p.body().lineCount(), whole.handoffPreview().body().lineCount() / 4);
+  // The end is the true end, and the last line sits on the last body row.
+  m.Update(Key("end"));
+  EXPECT_EQ(p.ScrollOffset(), whole.handoffPreview().ScrollOffset());
+  EXPECT_EQ(m.View(), whole.View());
+
+  // Moving the diff cursor backward from none goes to the last diff, wherever it is.
+  Model back = PlainModel(80, 12);
+  ShowDocument(back, document);
+  back.Update(Key("["));
+  EXPECT_EQ(back.handoffPreview().HandoffSelectedDiff(), "src/f59.txt");
+  EXPECT_THAT(back.View(), HasSubstr("▼ src/f59.txt"));
+
+  // The search covers the whole document.
+  Model search = PlainModel(80, 12);
+  ShowDocument(search, document);
+  search.Update(Key("/"));
+  for (const char* key : {"n", "e", "e", "d", "l", "e"}) {
+    search.Update(Key(key));
+  }
+  search.Update(Key("enter"));
+  EXPECT_THAT(search.View(), HasSubstr("1/1 match"));
+  EXPECT_THAT(search.View(), HasSubstr("last paragraph names a"));
+}
+
+TEST(HandoffPreview, ASummaryBulletNamingAPathIsNoDiffHeading) {
+  Model m = PlainModel(80, 40);
+  for (style::ColorProfile profile : {style::ColorProfile::kANSI16, style::ColorProfile::kANSI256,
+                                      style::ColorProfile::kTrueColor}) {
+    m.shared().profile = profile;
+    ShowDocument(m, "# Handoff\n\n## Summary\n\n- src/b.txt\n- src/a.txt\n\n## Changes\n\n" +
+                        diffBlock("src/a.txt", 2) + diffBlock("src/b.txt", 2));
+    HandoffPreviewScreen& p = Preview(m);
+    m.Update(Key("]"));
+    ASSERT_EQ(p.HandoffSelectedDiff(), "src/a.txt");
+    // The highlight starts at the diff's own heading, in every colour profile; the bullet that
+    // names the same path keeps its look.
+    const std::vector<std::string> lines = ScreenLines(m.View());
+    int lighter = 0;
+    for (const std::string& line : lines) {
+      const bool bullet = style::Strip(line).find("• src/a.txt") != std::string::npos;
+      if (line.find("\x1b[48;5;236m") != std::string::npos) {
+        EXPECT_FALSE(bullet);
+        ++lighter;
+      }
+    }
+    EXPECT_EQ(lighter, 3) << static_cast<int>(profile);  // the hunk and two diff lines
+    // A click on the bullet's row folds nothing.
+    for (size_t row = 0; row < lines.size(); ++row) {
+      if (style::Strip(lines[row]).find("• src/a.txt") != std::string::npos) {
+        term::MouseMsg click;
+        click.button = term::MouseButton::kLeft;
+        click.y = static_cast<int>(row);
+        m.Update(click);
+      }
+    }
+    EXPECT_TRUE(p.body().collapsed().empty());
+  }
 }
 
 class HandoffSave : public ModelFixture {};

@@ -9,7 +9,9 @@
 #include "style/ansi.h"
 #include "tui/handoff_layout.h"
 #include "tui/handoff_preview_screen.h"
+#include "tui/model.h"
 #include "tui/text_fit.h"
+#include "tui/text_lines.h"
 #include "tui/theme.h"
 
 namespace tui {
@@ -48,19 +50,18 @@ int HandoffPreviewScreen::Layout(const Frame& frame, const Shared& shared) {
   profile_ = shared.profile;
   body_.SetLineLimit(static_cast<int>(std::clamp<int64_t>(
       shared.Config.TUI.HandoffPreview.DiffLineLimit, 0, std::numeric_limits<int>::max())));
-  if (body_.Refresh(lineWidth_, profile_)) {
-    liveStale_ = true;
-  }
+  body_.SetStyle(lineWidth_, profile_);
   if (body_.content().empty()) {
     return 1;
   }
   const int prompts = (!confirmAction_.empty() || saveOpen_ ? kPromptBoxLines : 0) +
                       (searchOpen_ ? kPromptBoxLines : 0);
-  const int rows = std::max(1, frame.bodyHeight() - 1 - prompts);
+  const int fixed = 1 + countLines(frame.footer) +
+                    static_cast<int>(renderHandoffMessages(shared).size()) + prompts;
+  const int rows = std::max(1, previewViewportHeight(shared.Height) - fixed);
   viewport_.SetHeight(rows);
-  viewport_.SetContentLines(body_.lineCount());
-  viewport_.Clamp();
-  return 1 + rows + prompts;
+  bodyChanged();
+  return fixed + rows;
 }
 
 std::string HandoffPreviewScreen::renderHandoffHeader(const Shared& shared) const {
@@ -155,7 +156,11 @@ std::vector<std::string> HandoffPreviewScreen::shownLines(const Shared& shared) 
   return lines;
 }
 
-std::string HandoffPreviewScreen::View(const Frame& /*frame*/, const Shared& shared) const {
+std::vector<std::string> HandoffPreviewScreen::renderHandoffMessages(const Shared& shared) const {
+  return renderErrorAndNotification(lineWidth_, shared);
+}
+
+std::string HandoffPreviewScreen::View(const Frame& frame, const Shared& shared) const {
   if (body_.content().empty()) {
     return "No handoff content available.";
   }
@@ -168,9 +173,13 @@ std::string HandoffPreviewScreen::View(const Frame& /*frame*/, const Shared& sha
   } else if (saveOpen_) {
     parts.push_back(renderSavePrompt(shared));
   }
+  for (std::string& line : renderHandoffMessages(shared)) {
+    parts.push_back(std::move(line));
+  }
   if (searchOpen_) {
     parts.push_back(renderSearchPrompt(static_cast<int>(allMatches().size()), shared));
   }
+  parts.push_back(clampPreviewLine(frame.footer, lineWidth_));
   return indentLines(base::Join(parts, "\n"), padding_);
 }
 

@@ -43,6 +43,15 @@ bool fitsAsItIs(std::string_view line, int width) {
   return visible <= static_cast<size_t>(std::max(width, 1));
 }
 
+std::vector<std::string> clampedLines(std::vector<std::string> lines, int lineWidth) {
+  for (std::string& line : lines) {
+    if (!fitsAsItIs(line, lineWidth)) {
+      line = clampPreviewLine(line, lineWidth);
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 markdown::StyleSheet handoffMarkdownStyle() {
@@ -111,27 +120,32 @@ std::string styleTodoListRendered(std::string_view rendered, style::ColorProfile
   return base::Join(out, "\n");
 }
 
-std::vector<std::string> renderHandoffLines(std::string_view markdown, int lineWidth,
-                                            style::ColorProfile profile, bool restyleTodos) {
+base::Result<std::vector<std::string>> renderHandoffLines(std::string_view markdown, int lineWidth,
+                                                          style::ColorProfile profile,
+                                                          bool restyleTodos) {
   static const markdown::StyleSheet sheet = handoffMarkdownStyle();
-  markdown::Options options{sheet, std::max(1, lineWidth - 2), profile};
+  const markdown::Options options{sheet, std::max(1, lineWidth - 2),
+                                  profile != style::ColorProfile::kNoColor};
   // The document quotes notes, file names and diffs as they are; the terminal sees them only in
   // their safe form. Saving and copying take the document itself.
-  std::string safe = base::TerminalSafe(markdown);
-  const base::Result<std::string> rendered = markdown::Render(safe, options);
-  std::string text = !rendered.has_value() ? std::move(safe)
-                     : restyleTodos        ? styleTodoListRendered(*rendered, profile)
-                                           : *rendered;
+  base::Result<std::string> rendered = markdown::Render(base::TerminalSafe(markdown), options);
+  if (!rendered.has_value()) {
+    return rendered.error();
+  }
+  const std::string text = restyleTodos ? styleTodoListRendered(*rendered, profile) : *rendered;
   if (text.find_first_not_of('\n') == std::string::npos) {
-    return {};
+    return std::vector<std::string>();
   }
-  std::vector<std::string> lines = splitRenderedLines(text);
-  for (std::string& line : lines) {
-    if (!fitsAsItIs(line, lineWidth)) {
-      line = clampPreviewLine(line, lineWidth);
-    }
+  return clampedLines(splitRenderedLines(text), lineWidth);
+}
+
+std::vector<std::string> plainHandoffLines(std::string_view markdown, int lineWidth) {
+  const std::string safe = base::TerminalSafe(markdown);
+  std::vector<std::string> lines;
+  for (std::string_view line : base::Split(safe, "\n")) {
+    lines.emplace_back(line);
   }
-  return lines;
+  return clampedLines(std::move(lines), lineWidth);
 }
 
 }  // namespace tui

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "markdown/style_sheet.h"
 #include "style/color.h"
 
@@ -22,9 +23,13 @@ std::string styleTodoListRendered(std::string_view rendered, style::ColorProfile
 
 // Display Markdown rendered at the preview's line width (wrapped two cells narrower), the todo
 // section restyled when restyleTodos (a diff block has none), each line cut to the line width;
-// the empty text gives no lines. When the renderer fails the Markdown's own lines stand in, cut
-// the same way.
-std::vector<std::string> renderHandoffLines(std::string_view markdown, int lineWidth,
-                                            style::ColorProfile profile, bool restyleTodos);
+// the empty text gives no lines. The renderer's error when it fails.
+base::Result<std::vector<std::string>> renderHandoffLines(std::string_view markdown, int lineWidth,
+                                                          style::ColorProfile profile,
+                                                          bool restyleTodos);
+
+// Display Markdown as the body shows it when the renderer fails: its own lines (every one, the
+// empty ones at its ends too), in the form safe for the terminal, each cut to the line width.
+std::vector<std::string> plainHandoffLines(std::string_view markdown, int lineWidth);
 
 }  // namespace tui

@@ -123,6 +123,9 @@ struct CursorTickMsg {};
 // The notification timer: the notification line is cleared.
 struct ClearNotificationsMsg {};
 
+// The shown screen may do the next slice of the work it does between messages.
+struct IdleWorkMsg {};
+
 // Every session of the repository, latest first, for the session list; or the listing's error.
 struct SessionsLoadedMsg {
   std::vector<session::SessionRecord> Sessions;

@@ -157,6 +157,11 @@ term::Cmd Model::activeSessionRefreshTickCmd() {
                     [](term::TimePoint) { return term::App(ActiveSessionRefreshTickMsg{}); });
 }
 
+term::Cmd Model::idleWorkCmd() {
+  return term::Tick(term::Duration::zero(),
+                    [](term::TimePoint) { return term::App(IdleWorkMsg{}); });
+}
+
 term::Cmd Model::clearScreenIfChanged(tui::View old_view, tui::View new_view) {
   return old_view != new_view ? term::ClearScreen() : term::Cmd();
 }

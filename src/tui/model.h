@@ -77,7 +77,8 @@ class Model : public term::Model, private Host {
   // The key hint at the bottom of the current screen, cut to the width and styled.
   std::string renderFooter() const;
   // The block pinned to the bottom of the screen: the bottom overlays in stack order (prompts,
-  // palette, confirmations), the transient messages and the footer, joined with "\n".
+  // palette, confirmations), the transient messages and the footer, joined with "\n"; the
+  // overlays alone when the screen draws its messages and footer itself.
   std::string renderBottomSection() const;
   // The layout of the frame last drawn.
   const Frame& frame() const { return frame_; }
@@ -109,6 +110,9 @@ class Model : public term::Model, private Host {
   static term::Cmd cursorTickCmd();
   // Timer: ActiveSessionRefreshTickMsg after 1 s.
   static term::Cmd activeSessionRefreshTickCmd();
+  // Timer: IdleWorkMsg as soon as the messages already waiting are delivered and the frame is
+  // drawn.
+  static term::Cmd idleWorkCmd();
   // The clear-screen command when the view changed, else none.
   static term::Cmd clearScreenIfChanged(tui::View old_view, tui::View new_view);
 
@@ -150,10 +154,14 @@ class Model : public term::Model, private Host {
   std::shared_ptr<int> todoSelection_ = std::make_shared<int>(-1);
   // A blink timer is on its way; opening another input then needs no second one.
   bool cursorTickPending = false;
+  // An IdleWorkMsg is on its way; one chain of them at a time.
+  bool idleWorkPending = false;
 };
 
 // The error, notification and information lines, each cut to width (80 when below 1).
 std::vector<std::string> renderTransientMessages(int width, const Shared& shared);
+// The error and notification lines alone, each cut to width.
+std::vector<std::string> renderErrorAndNotification(int width, const Shared& shared);
 
 // A model on the store and repository root with the configuration loaded for this run. A
 // display time zone or clock format that cannot be used falls back to UTC and 24 hours, with

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -51,6 +52,14 @@ inline bool IsQuit(const term::Cmd& cmd) {
 inline bool IsClearScreen(const term::Cmd& cmd) {
   const term::Msg* msg = DeliveredMsg(cmd);
   return msg != nullptr && std::holds_alternative<term::ClearScreenMsg>(*msg);
+}
+
+// Whether cmd clears the screen, alone or among the commands of a batch or sequence.
+inline bool ClearsScreen(const term::Cmd& cmd) {
+  if (const auto* group = cmd ? std::get_if<term::Cmd::Group>(cmd.node()) : nullptr) {
+    return std::any_of(group->cmds.begin(), group->cmds.end(), ClearsScreen);
+  }
+  return IsClearScreen(cmd);
 }
 
 inline bool IsTimer(const term::Cmd& cmd) {

@@ -40,6 +40,16 @@ class Screen {
   // Whether "up" and "down" scroll this screen by lines (and so keep the key-repeat limit).
   virtual bool ScrollsByLine() const { return false; }
 
+  // Whether the screen draws the message lines and the footer (Frame::footer) itself, inside its
+  // own layout; the bottom block then holds only the bottom overlays.
+  virtual bool DrawsMessagesAndFooter() const { return false; }
+
+  // Whether the screen has work left that it does a slice at a time between messages (a big
+  // document rendered past its first screen); the model then keeps handing it IdleWork.
+  virtual bool HasIdleWork() const { return false; }
+  // One slice of that work, a few milliseconds long.
+  virtual void IdleWork() {}
+
   // A session was loaded: the shared session and events were replaced.
   virtual void SessionLoaded(const Shared& /*shared*/) {}
   // The shown session's events changed on disk.

@@ -98,6 +98,19 @@ base::Result<TodoRequest> parseTodoCommand(std::string_view arguments) {
   return request;
 }
 
+int loadedTodoSelection(const std::vector<todo::Item>& items, const TodoLoadedMsg& loaded) {
+  int selected = loaded.Selection;
+  if (!loaded.SelectedID.empty()) {
+    const auto found = std::find_if(items.begin(), items.end(), [&](const todo::Item& item) {
+      return item.ID == loaded.SelectedID;
+    });
+    if (found != items.end()) {
+      selected = static_cast<int>(found - items.begin());
+    }
+  }
+  return items.empty() ? -1 : std::clamp(selected, 0, static_cast<int>(items.size()) - 1);
+}
+
 TodoOverlay::TodoOverlay(std::shared_ptr<int> remembered) : remembered_(std::move(remembered)) {
   state_.selected = *remembered_;
 }
@@ -273,15 +286,7 @@ void TodoOverlay::ApplyLoaded(const TodoLoadedMsg& loaded, Shared& shared) {
   }
   state_.items = orderedTodoViewItems(loaded.Items);
   state_.loaded = true;
-  state_.selected = loaded.Selection;
-  if (!loaded.SelectedID.empty()) {
-    const auto found =
-        std::find_if(state_.items.begin(), state_.items.end(),
-                     [&](const todo::Item& item) { return item.ID == loaded.SelectedID; });
-    if (found != state_.items.end()) {
-      state_.selected = static_cast<int>(found - state_.items.begin());
-    }
-  }
+  state_.selected = loadedTodoSelection(state_.items, loaded);
   if (!loaded.Message.empty()) {
     shared.HandoffMsg = loaded.Message;
   }

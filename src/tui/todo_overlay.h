@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 #include "tui/keymap.h"
@@ -35,6 +36,10 @@ struct TodoRequest {
 // The request of the arguments after "/todo" (the subcommand in any letter case); the usage
 // error or "Unknown todo command: <subcommand>" when they make none.
 base::Result<TodoRequest> parseTodoCommand(std::string_view arguments);
+
+// The row a listing selects among items (ordered for the overlay): the one with its SelectedID
+// when there is one, else its Selection; clamped to the rows, -1 when there are none.
+int loadedTodoSelection(const std::vector<todo::Item>& items, const TodoLoadedMsg& loaded);
 
 class TodoOverlay : public Overlay {
  public:

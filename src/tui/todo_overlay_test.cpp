@@ -356,6 +356,18 @@ TEST_F(TodoOverlayTest, ToggleMovesTheRowAndKeepsItSelected) {
   EXPECT_EQ(m.shared().HandoffMsg, "Reopened todo");
 }
 
+TEST_F(TodoOverlayTest, AChangeThatFinishesAfterClosingSelectsItsRowForNextTime) {
+  Model m = OpenOn({"one", "two", "three"});
+  const term::Cmd complete = m.Update(Key(" "));  // "one" completed, in the background
+  Press(m, "esc");
+  ASSERT_EQ(Todo(m), nullptr);
+  RunThrough(m, complete);
+  EXPECT_EQ(m.shared().HandoffMsg, "Completed todo");
+  Command(m, "/todo");
+  EXPECT_THAT(Texts(m), ElementsAre("two", "three", "one"));
+  EXPECT_EQ(State(m).selected, 2);
+}
+
 TEST_F(TodoOverlayTest, ConfirmationsTakeOnlyYesNoAndEsc) {
   AddTodo("only");
   AddTodo("done a", true);

@@ -9,6 +9,7 @@
 #include "tui/palette_overlay.h"
 #include "tui/session_commands.h"
 #include "tui/session_list_screen.h"
+#include "tui/todo_commands.h"
 #include "tui/todo_overlay.h"
 
 namespace tui {
@@ -86,9 +87,18 @@ term::Cmd Model::Update(const term::Msg& msg) {
     applySessionsLoaded(*sessions);
   } else if (const auto* handoff = term::MsgAs<HandoffGeneratedMsg>(msg)) {
     cmd = applyHandoffGenerated(*handoff);
+  } else if (term::MsgAs<IdleWorkMsg>(msg) != nullptr) {
+    idleWorkPending = false;
+    screen().IdleWork();
   }
   overlays_.RemoveClosed();
   relayout();
+  // A timer rather than a message delivered at once: the frame is drawn and waiting keys are
+  // taken between two slices of the work.
+  if (!idleWorkPending && screen().HasIdleWork()) {
+    idleWorkPending = true;
+    cmd = term::Batch({cmd, idleWorkCmd()});
+  }
   return cmd;
 }
 
@@ -159,11 +169,17 @@ term::Cmd Model::applyTodoLoaded(const TodoLoadedMsg& loaded) {
   if (!loaded.Error) {
     refreshHandoffTodosFromItems(loaded.Items);
   }
-  TodoOverlay* todo = overlays_.Find<TodoOverlay>();
-  if (todo == nullptr) {
-    return {};
+  if (TodoOverlay* todo = overlays_.Find<TodoOverlay>()) {
+    todo->ApplyLoaded(loaded, shared_);
+  } else if (loaded.Error) {
+    shared_.ErrorMessage = loaded.Error->message();
+  } else {
+    // A change finished after the overlay closed: its row is the one the overlay opens on next.
+    *todoSelection_ = loadedTodoSelection(orderedTodoViewItems(loaded.Items), loaded);
+    if (!loaded.Message.empty()) {
+      shared_.HandoffMsg = loaded.Message;
+    }
   }
-  todo->ApplyLoaded(loaded, shared_);
   return shared_.HandoffMsg.empty() ? term::Cmd() : notificationCmd();
 }
 

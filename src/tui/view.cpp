@@ -38,24 +38,41 @@ std::string CutToScreen(std::string_view screen, int width) {
 
 }  // namespace
 
+namespace {
+
+// rendered's lines, each cut to width, appended to lines.
+void addClamped(std::vector<std::string>& lines, const std::string& rendered, int width) {
+  for (std::string_view line : base::Split(rendered, "\n")) {
+    lines.push_back(clampPreviewLine(line, width));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> renderErrorAndNotification(int width, const Shared& shared) {
+  std::vector<std::string> lines;
+  if (!shared.ErrorMessage.empty()) {
+    addClamped(
+        lines,
+        errorStyle.Render(" ERROR: " + base::TerminalSafe(shared.ErrorMessage), shared.profile),
+        width);
+  }
+  if (!shared.HandoffMsg.empty()) {
+    addClamped(lines,
+               mutedStyle.Render(" " + base::TerminalSafe(shared.HandoffMsg), shared.profile),
+               width);
+  }
+  return lines;
+}
+
 std::vector<std::string> renderTransientMessages(int width, const Shared& shared) {
   if (width < 1) {
     width = 80;
   }
-  std::vector<std::string> lines;
-  const auto add = [&](const std::string& rendered) {
-    for (std::string_view line : base::Split(rendered, "\n")) {
-      lines.push_back(clampPreviewLine(line, width));
-    }
-  };
-  if (!shared.ErrorMessage.empty()) {
-    add(errorStyle.Render(" ERROR: " + base::TerminalSafe(shared.ErrorMessage), shared.profile));
-  }
-  if (!shared.HandoffMsg.empty()) {
-    add(mutedStyle.Render(" " + base::TerminalSafe(shared.HandoffMsg), shared.profile));
-  }
+  std::vector<std::string> lines = renderErrorAndNotification(width, shared);
   if (!shared.NoSessionMsg.empty()) {
-    add(mutedStyle.Render(base::TerminalSafe(shared.NoSessionMsg), shared.profile));
+    addClamped(lines, mutedStyle.Render(base::TerminalSafe(shared.NoSessionMsg), shared.profile),
+               width);
   }
   return lines;
 }
@@ -66,6 +83,9 @@ std::string Model::renderBottomSection() const {
     if (overlay->placement() == Overlay::Placement::kBottom) {
       parts.push_back(overlay->View(shared_));
     }
+  }
+  if (screen().DrawsMessagesAndFooter()) {
+    return base::Join(parts, "\n");
   }
   for (std::string& line : renderTransientMessages(shared_.Width, shared_)) {
     parts.push_back(std::move(line));
@@ -82,6 +102,7 @@ void Model::relayout() {
   }
   bottom_ = renderBottomSection();
   frame_.bottom_lines = countLines(bottom_);
+  frame_.footer = renderFooter();
   frame_.content_lines = screen().Layout(frame_, shared_);
 }
 
@@ -92,10 +113,12 @@ std::string Model::View() const {
   if (missing > 0) {
     body.append(static_cast<size_t>(missing), '\n');
   }
-  std::string screen_text =
-      CutToScreen(style::Place(shared_.Width, shared_.Height, style::Align::kStart,
-                               style::Align::kStart, body + "\n" + bottom_),
-                  shared_.Width);
+  if (!bottom_.empty()) {
+    body += "\n" + bottom_;
+  }
+  std::string screen_text = CutToScreen(
+      style::Place(shared_.Width, shared_.Height, style::Align::kStart, style::Align::kStart, body),
+      shared_.Width);
   for (const std::unique_ptr<Overlay>& overlay : overlays_.all()) {
     if (overlay->placement() == Overlay::Placement::kCentred) {
       // The background loses its colours so that only the overlay stands out.

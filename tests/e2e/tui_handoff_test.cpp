@@ -81,7 +81,9 @@ TEST_F(TuiHandoffTest, FoldsSearchesSavesAndCopiesTheHandoff) {
     const auto col = static_cast<int>(pty->screen().Row(row).find(text));
     return pty->screen().CellAt(row, col).bg.index;
   };
-  ASSERT_EQ(background("+beta zebra"), 235) << pty->screen().Text();
+  // The header may be on screen before the body's rows have arrived.
+  ASSERT_TRUE(pty->WaitFor([&] { return background("+beta zebra") == 235; }))
+      << pty->screen().Text();
   pty->Send("]");
   ASSERT_TRUE(pty->WaitFor([&] { return background("+alpha changed") == 236; }))
       << pty->screen().Text();
