@@ -18,6 +18,7 @@ constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
 // Texts some reader resolves to a boolean or null, compared in lower case.
 constexpr std::array<std::string_view, 10> kReservedWords = {"y",     "n",  "yes", "no",   "true",
                                                              "false", "on", "off", "null", "~"};
+constexpr size_t kLongestReservedWord = 5;
 
 // One decoded UTF-8 character: its code point and byte length; length 0 for invalid input.
 struct Rune {
@@ -201,6 +202,9 @@ bool LooksLikeTimestamp(std::string_view text) {
 
 // .inf, +.inf and .nan in any case (a leading "-" is already an indicator).
 bool IsSpecialFloat(std::string_view text) {
+  if (text.size() > std::string_view("+.inf").size()) {
+    return false;
+  }
   std::string lower = ToLower(text);
   if (!lower.empty() && lower.front() == '+') {
     lower.erase(0, 1);
@@ -222,8 +226,9 @@ bool CanBePlain(std::string_view text) {
   if (!HasOnlyPlainCharacters(text)) {
     return false;
   }
-  const std::string lower = ToLower(text);
-  if (std::find(kReservedWords.begin(), kReservedWords.end(), lower) != kReservedWords.end()) {
+  // Reserved words are short; a longer text is spared its lower-case copy.
+  if (text.size() <= kLongestReservedWord && std::find(kReservedWords.begin(), kReservedWords.end(),
+                                                       ToLower(text)) != kReservedWords.end()) {
     return false;
   }
   // "=" is YAML 1.1's value key and "<<" its merge key.
@@ -305,6 +310,10 @@ std::string YamlLiteralBlock(std::string_view text, int indent) {
 
 std::string YamlScalar(std::string_view text) {
   return CanBePlain(text) ? std::string(text) : YamlDoubleQuoted(text);
+}
+
+bool IsPlainYamlScalar(std::string_view text) {
+  return CanBePlain(text);
 }
 
 }  // namespace base
