@@ -71,6 +71,11 @@ bool NeedsUnicodeEscape(char32_t code) {
 
 bool HasOnlyPlainCharacters(std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
+    // Printable ASCII, most of any text, needs no decoding.
+    if (text[pos] >= 0x20 && text[pos] < 0x7F) {
+      ++pos;
+      continue;
+    }
     const Rune rune = DecodeRune(text, pos);
     if (rune.length == 0 || rune.code < 0x20 || rune.code == 0x7F ||
         NeedsUnicodeEscape(rune.code)) {
@@ -137,8 +142,12 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// A loop of comparisons rather than find_first_not_of, which calls memchr once per character:
+// this runs over every value tavrin writes, and over every front-matter value it reads back.
 bool OnlyOf(std::string_view text, std::string_view allowed) {
-  return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
+  return !text.empty() && std::all_of(text.begin(), text.end(), [allowed](char c) {
+    return std::find(allowed.begin(), allowed.end(), c) != allowed.end();
+  });
 }
 
 // Whether a YAML 1.1 or 1.2 reader may resolve the plain text to an integer or a float: binary,
@@ -157,7 +166,10 @@ bool LooksLikeNumber(std::string_view text) {
       return true;
     }
   }
-  const size_t exponent = text.find_first_of("eE");
+  const auto e =
+      std::find_if(text.begin(), text.end(), [](char c) { return c == 'e' || c == 'E'; });
+  const size_t exponent =
+      e == text.end() ? std::string_view::npos : static_cast<size_t>(e - text.begin());
   const std::string_view mantissa = text.substr(0, exponent);
   if (!OnlyOf(mantissa, "0123456789_.:") ||
       std::none_of(mantissa.begin(), mantissa.end(), IsDigit)) {

@@ -19,22 +19,13 @@ namespace cli {
 // branch ignoring ASCII case (when branch is not empty).
 bool listShows(const session::SessionRecord& record, bool active_only, std::string_view branch);
 
-// The record of an entry of a listing: a record itself, or what an entry holds as its record.
-inline const session::SessionRecord& listedRecord(const session::SessionRecord& record) {
-  return record;
-}
-template <typename Entry>
-const session::SessionRecord& listedRecord(const Entry& entry) {
-  return entry.record;
-}
-
 // The entries, in order, whose records listShows keeps: open (when active_only) and on a branch
 // that contains branch ignoring ASCII case (when branch is not empty).
 template <typename Entry>
 std::vector<Entry> filterListSessions(std::vector<Entry> entries, bool active_only,
                                       std::string_view branch) {
   std::erase_if(entries, [&](const Entry& entry) {
-    return !listShows(listedRecord(entry), active_only, branch);
+    return !listShows(session::RecordIn(entry), active_only, branch);
   });
   return entries;
 }

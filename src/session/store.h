@@ -27,6 +27,17 @@ struct SessionSummary {
   std::optional<base::TimePoint> stopped;
 };
 
+// The record of an entry of a listing: a record itself, or the one a summary or file holds.
+inline const SessionRecord& RecordIn(const SessionRecord& record) {
+  return record;
+}
+inline const SessionRecord& RecordIn(const SessionSummary& summary) {
+  return summary.record;
+}
+inline const SessionRecord& RecordIn(const SessionFile& file) {
+  return file.record;
+}
+
 // The session files of one repository, under <root>/.tavrin/sessions/, one "<id>.md" each.
 // Keeps nothing between calls but its root and clock: every operation reads the files afresh,
 // so several processes may use one repository at once.

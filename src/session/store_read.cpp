@@ -115,10 +115,9 @@ std::string WithLineFeeds(std::string text) {
   return base::ReplaceAll(text, "\r\n", "\n");
 }
 
-// The session's summary from the raw text of its file: the record as GetSession reads it, with
-// the start message and stop time when with_details is set.
-base::Result<SessionSummary> Summarize(std::string_view id, std::string_view raw,
-                                       bool with_details) {
+// The session's summary from the raw text of its file: the record as GetSession reads it, its
+// start message and its stop time.
+base::Result<SessionSummary> Summarize(std::string_view id, std::string_view raw) {
   base::Result<ParsedFile> parsed = SplitAndDecode(raw);
   if (!parsed) {
     return parsed.error();
@@ -127,8 +126,8 @@ base::Result<SessionSummary> Summarize(std::string_view id, std::string_view raw
   summary.record.ID = std::string(id);
   // The details are read from the text with line feeds only, whose front matter may end
   // elsewhere (at a "---\r\n"); a file without carriage returns is scanned once for both.
-  const bool carriage_returns = with_details && raw.find('\r') != std::string_view::npos;
-  BodyScan scan = ScanBody(parsed->body, with_details && !carriage_returns);
+  const bool carriage_returns = raw.find('\r') != std::string_view::npos;
+  BodyScan scan = ScanBody(parsed->body, !carriage_returns);
   summary.record.Closed = scan.closed;
   if (carriage_returns) {
     const std::string text = base::ReplaceAll(raw, "\r\n", "\n");
@@ -145,16 +144,16 @@ base::Result<SessionSummary> Summarize(std::string_view id, std::string_view raw
 
 // The session's record as GetSession reads it from text, and its body with line feeds only.
 base::Result<SessionFile> RecordAndBody(std::string_view id, std::string text) {
-  base::Result<SessionSummary> summary = Summarize(id, text, false);
-  if (!summary) {
-    return summary.error();
+  base::Result<SessionRecord> record = recordOf(id, parseSessionFile(text));
+  if (!record) {
+    return record.error();
   }
   text = WithLineFeeds(std::move(text));
   base::Result<SessionFileParts> parts = SplitFrontMatter(text);
   if (!parts) {
     return base::Wrap(parts.error(), "ReadSession");
   }
-  return SessionFile{std::move(summary->record), std::string(parts->body)};
+  return SessionFile{*std::move(record), std::string(parts->body)};
 }
 
 // The session file at path read under op's name; the error of a missing file keeps its "no such
@@ -193,7 +192,7 @@ std::vector<Entry> NewestFirst(std::vector<Entry> entries) {
   std::vector<size_t> order(entries.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(), [&entries](size_t a, size_t b) {
-    return entries[a].record.Started > entries[b].record.Started;
+    return RecordIn(entries[a]).Started > RecordIn(entries[b]).Started;
   });
   std::vector<Entry> sorted;
   sorted.reserve(entries.size());
@@ -325,22 +324,13 @@ base::Result<std::vector<Entry>> Store::listEach(Read read) const {
 }
 
 base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
-  base::Result<std::vector<SessionSummary>> listing = listEach<SessionSummary>(
-      [](std::string_view id, std::string raw) { return Summarize(id, raw, false); });
-  if (!listing) {
-    return listing.error();
-  }
-  std::vector<SessionRecord> records;
-  records.reserve(listing->size());
-  for (SessionSummary& summary : *listing) {
-    records.push_back(std::move(summary.record));
-  }
-  return records;
+  return listEach<SessionRecord>(
+      [](std::string_view id, std::string raw) { return recordOf(id, parseSessionFile(raw)); });
 }
 
 base::Result<std::vector<SessionSummary>> Store::ListSessionSummaries() const {
   return listEach<SessionSummary>(
-      [](std::string_view id, std::string raw) { return Summarize(id, raw, true); });
+      [](std::string_view id, std::string raw) { return Summarize(id, raw); });
 }
 
 base::Result<std::vector<SessionFile>> Store::ListSessionFiles() const {
