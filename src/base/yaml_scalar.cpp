@@ -18,6 +18,7 @@ constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
 // Texts some reader resolves to a boolean or null, compared in lower case.
 constexpr std::array<std::string_view, 10> kReservedWords = {"y",     "n",  "yes", "no",   "true",
                                                              "false", "on", "off", "null", "~"};
+constexpr size_t kLongestReservedWord = 5;
 
 // One decoded UTF-8 character: its code point and byte length; length 0 for invalid input.
 struct Rune {
@@ -70,6 +71,11 @@ bool NeedsUnicodeEscape(char32_t code) {
 
 bool HasOnlyPlainCharacters(std::string_view text) {
   for (size_t pos = 0; pos < text.size();) {
+    // Printable ASCII, most of any text, needs no decoding.
+    if (text[pos] >= 0x20 && text[pos] < 0x7F) {
+      ++pos;
+      continue;
+    }
     const Rune rune = DecodeRune(text, pos);
     if (rune.length == 0 || rune.code < 0x20 || rune.code == 0x7F ||
         NeedsUnicodeEscape(rune.code)) {
@@ -136,8 +142,12 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// A loop of comparisons rather than find_first_not_of, which calls memchr once per character:
+// this runs over every value tavrin writes, and over every front-matter value it reads back.
 bool OnlyOf(std::string_view text, std::string_view allowed) {
-  return !text.empty() && text.find_first_not_of(allowed) == std::string_view::npos;
+  return !text.empty() && std::all_of(text.begin(), text.end(), [allowed](char c) {
+    return std::find(allowed.begin(), allowed.end(), c) != allowed.end();
+  });
 }
 
 // Whether a YAML 1.1 or 1.2 reader may resolve the plain text to an integer or a float: binary,
@@ -156,7 +166,10 @@ bool LooksLikeNumber(std::string_view text) {
       return true;
     }
   }
-  const size_t exponent = text.find_first_of("eE");
+  const auto e =
+      std::find_if(text.begin(), text.end(), [](char c) { return c == 'e' || c == 'E'; });
+  const size_t exponent =
+      e == text.end() ? std::string_view::npos : static_cast<size_t>(e - text.begin());
   const std::string_view mantissa = text.substr(0, exponent);
   if (!OnlyOf(mantissa, "0123456789_.:") ||
       std::none_of(mantissa.begin(), mantissa.end(), IsDigit)) {
@@ -201,6 +214,9 @@ bool LooksLikeTimestamp(std::string_view text) {
 
 // .inf, +.inf and .nan in any case (a leading "-" is already an indicator).
 bool IsSpecialFloat(std::string_view text) {
+  if (text.size() > std::string_view("+.inf").size()) {
+    return false;
+  }
   std::string lower = ToLower(text);
   if (!lower.empty() && lower.front() == '+') {
     lower.erase(0, 1);
@@ -222,8 +238,9 @@ bool CanBePlain(std::string_view text) {
   if (!HasOnlyPlainCharacters(text)) {
     return false;
   }
-  const std::string lower = ToLower(text);
-  if (std::find(kReservedWords.begin(), kReservedWords.end(), lower) != kReservedWords.end()) {
+  // Reserved words are short; a longer text is spared its lower-case copy.
+  if (text.size() <= kLongestReservedWord && std::find(kReservedWords.begin(), kReservedWords.end(),
+                                                       ToLower(text)) != kReservedWords.end()) {
     return false;
   }
   // "=" is YAML 1.1's value key and "<<" its merge key.
@@ -305,6 +322,10 @@ std::string YamlLiteralBlock(std::string_view text, int indent) {
 
 std::string YamlScalar(std::string_view text) {
   return CanBePlain(text) ? std::string(text) : YamlDoubleQuoted(text);
+}
+
+bool IsPlainYamlScalar(std::string_view text) {
+  return CanBePlain(text);
 }
 
 }  // namespace base

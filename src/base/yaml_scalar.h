@@ -9,6 +9,9 @@ namespace base {
 // plain where that is certain, otherwise double-quoted. Never fails and never spans two lines.
 std::string YamlScalar(std::string_view text);
 
+// Whether YamlScalar writes the text plain, that is as the text itself.
+bool IsPlainYamlScalar(std::string_view text);
+
 // The text as a double-quoted YAML scalar with backslash escapes for quotes, backslashes,
 // control characters and the characters YAML takes for line breaks or byte-order marks.
 std::string YamlDoubleQuoted(std::string_view text);

@@ -34,44 +34,22 @@ bool listShows(const session::SessionRecord& record, bool active_only, std::stri
           ToLowerASCII(record.Branch).find(ToLowerASCII(branch)) != std::string::npos);
 }
 
-std::vector<session::SessionRecord> filterListSessions(
-    const std::vector<session::SessionRecord>& records, bool active_only, std::string_view branch) {
-  std::vector<session::SessionRecord> kept;
-  for (const session::SessionRecord& record : records) {
-    if (listShows(record, active_only, branch)) {
-      kept.push_back(record);
-    }
-  }
-  return kept;
-}
-
-std::string listSessionTitle(const std::optional<std::vector<session::SessionEvent>>& events,
-                             std::string_view id) {
-  if (events) {
-    const auto start = std::find_if(events->begin(), events->end(),
-                                    [](const auto& event) { return event.Type == "Start"; });
-    if (start != events->end()) {
-      if (std::string title = session::firstNonEmptyLine(start->Body); !title.empty()) {
-        return title;
-      }
+std::string listSessionTitle(std::span<const session::SessionEvent> events, std::string_view id) {
+  const auto start = std::find_if(events.begin(), events.end(),
+                                  [](const auto& event) { return event.Type == "Start"; });
+  if (start != events.end()) {
+    if (std::string title = session::firstNonEmptyLine(start->Body); !title.empty()) {
+      return title;
     }
   }
   return std::string(id);
 }
 
-std::vector<ListedSession> readListedSessions(const std::vector<session::SessionRecord>& records,
-                                              std::string_view root) {
+std::vector<ListedSession> listedSessions(std::vector<session::SessionFile> files) {
   std::vector<ListedSession> listed;
-  listed.reserve(records.size());
-  // One store, and one read of each session file for both its title and its stop time.
-  base::Result<session::Store> store = session::New(root);
-  for (const session::SessionRecord& record : records) {
-    ListedSession& session = listed.emplace_back(ListedSession{record, std::nullopt});
-    if (store) {
-      if (base::Result<std::string> body = store->ReadSessionBody(record.ID)) {
-        session.events = session::ParseSessionEvents(*body);
-      }
-    }
+  listed.reserve(files.size());
+  for (session::SessionFile& file : files) {
+    listed.push_back({std::move(file.record), session::ParseSessionEvents(file.body)});
   }
   return listed;
 }
@@ -141,17 +119,19 @@ base::Status RunList(const Invocation& invocation, Env& env) {
   const bool active_only = invocation.Bool("active");
   const std::string branch = invocation.String("branch");
   if (invocation.Bool("json")) {
-    // The document carries every event of every session listed, so their files are parsed.
-    base::Result<std::vector<session::SessionRecord>> records = repo->store.ListSessions();
-    if (!records) {
-      return records.error();
+    // The document carries every event of every session listed: each file is read once, for its
+    // record and its body.
+    base::Result<std::vector<session::SessionFile>> files = repo->store.ListSessionFiles();
+    if (!files) {
+      return files.error();
     }
     base::Result<config::DisplayTimeFormatter> formatter = loadDisplayTimeFormatter(env);
     if (!formatter) {
       return formatter.error();
     }
-    return WriteOut(env, renderListJSON(readListedSessions(
-                             filterListSessions(*records, active_only, branch), repo->root)));
+    return WriteOut(
+        env,
+        renderListJSON(listedSessions(filterListSessions(*std::move(files), active_only, branch))));
   }
   // The table needs only each session's title and stop time: one read of each file, no events
   // parsed.
@@ -159,12 +139,8 @@ base::Status RunList(const Invocation& invocation, Env& env) {
   if (!summaries) {
     return summaries.error();
   }
-  std::vector<session::SessionSummary> shown;
-  for (session::SessionSummary& summary : *summaries) {
-    if (listShows(summary.record, active_only, branch)) {
-      shown.push_back(std::move(summary));
-    }
-  }
+  const std::vector<session::SessionSummary> shown =
+      filterListSessions(*std::move(summaries), active_only, branch);
   base::Result<config::DisplayTimeFormatter> formatter = loadDisplayTimeFormatter(env);
   if (!formatter) {
     return formatter.error();

@@ -19,26 +19,29 @@ namespace cli {
 // branch ignoring ASCII case (when branch is not empty).
 bool listShows(const session::SessionRecord& record, bool active_only, std::string_view branch);
 
-// The records, in order, that are open (when active_only) and whose branch contains branch
-// ignoring ASCII case (when branch is not empty).
-std::vector<session::SessionRecord> filterListSessions(
-    const std::vector<session::SessionRecord>& records, bool active_only, std::string_view branch);
+// The entries, in order, whose records listShows keeps: open (when active_only) and on a branch
+// that contains branch ignoring ASCII case (when branch is not empty).
+template <typename Entry>
+std::vector<Entry> filterListSessions(std::vector<Entry> entries, bool active_only,
+                                      std::string_view branch) {
+  std::erase_if(entries, [&](const Entry& entry) {
+    return !listShows(session::RecordIn(entry), active_only, branch);
+  });
+  return entries;
+}
 
-// A session as the list shows it: its record, and its events when its file could be read.
+// A session as the list shows it: its record and its events.
 struct ListedSession {
   session::SessionRecord record;
-  std::optional<std::vector<session::SessionEvent>> events;
+  std::vector<session::SessionEvent> events;
 };
 
-// The records with their events, reading each session file under root once; a file that cannot
-// be read (or a root without a store) leaves that session's events unknown. Never fails.
-std::vector<ListedSession> readListedSessions(const std::vector<session::SessionRecord>& records,
-                                              std::string_view root);
+// The sessions with their events parsed from their bodies, in order.
+std::vector<ListedSession> listedSessions(std::vector<session::SessionFile> files);
 
-// The session's title as sessionTitle gives it, from its events when known: the first non-blank
-// line of its Start event, else the ID.
-std::string listSessionTitle(const std::optional<std::vector<session::SessionEvent>>& events,
-                             std::string_view id);
+// The session's title as sessionTitle gives it, from its events: the first non-blank line of its
+// first Start event, else the ID.
+std::string listSessionTitle(std::span<const session::SessionEvent> events, std::string_view id);
 
 // The output of `tavrin list`: "Sessions" and one block per session (title and ID, branch and
 // state, start time, duration) separated by empty lines, or the "No sessions found." line.

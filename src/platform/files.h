@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 
@@ -57,6 +58,12 @@ base::Result<std::string> ReadFile(const std::string& path);
 // ReadFile under a shared advisory lock: waits while a writer holds File::Lock on the file, so a
 // write larger than a page is never seen half done.
 base::Result<std::string> ReadFileShared(const std::string& path);
+
+// The names of the regular files in dir (symbolic links followed) that end in suffix, in no
+// particular order; other entries are skipped without being opened. A missing dir fails with
+// no_such_file_or_directory.
+base::Result<std::vector<std::string>> RegularFileNames(const std::string& dir,
+                                                        std::string_view suffix);
 
 // Creates path holding content, failing with file_exists when it exists. The content is written
 // to a temp file beside path and linked into place, so no reader ever sees the file part-written.

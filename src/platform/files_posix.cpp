@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,9 +31,9 @@ int OpenRetrying(const std::string& path, int flags, int mode) {
   return fd;
 }
 
-// fd when it is a regular file; else closes it and fails: is_a_directory for a directory, "open
-// <path>: not a regular file" for anything else.
-base::Result<int> RequireRegular(int fd, const std::string& path) {
+// The size of fd when it is a regular file; else closes it and fails: is_a_directory for a
+// directory, "open <path>: not a regular file" for anything else.
+base::Result<size_t> RegularFileSize(int fd, const std::string& path) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
     const int err = errno;
@@ -48,35 +49,54 @@ base::Result<int> RequireRegular(int fd, const std::string& path) {
     return base::Error::FromCode("open " + path + ": not a regular file",
                                  std::make_error_code(std::errc::invalid_argument));
   }
+  return static_cast<size_t>(std::max<off_t>(info.st_size, 0));
+}
+
+// fd when it is a regular file; else closes it and fails as RegularFileSize does.
+base::Result<int> RequireRegular(int fd, const std::string& path) {
+  base::Result<size_t> size = RegularFileSize(fd, path);
+  if (!size) {
+    return size.error();
+  }
   return fd;
 }
 
-// Opens a file to read without blocking on a FIFO or device, and only when it is regular.
-base::Result<int> OpenRegularForReading(const std::string& path) {
+// Opens a file to read without blocking on a FIFO or device.
+base::Result<int> OpenForReading(const std::string& path) {
   const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK, 0);
   if (fd < 0) {
     return SystemError("open", path, errno);
   }
-  return RequireRegular(fd, path);
+  return fd;
 }
 
-// Reads fd to its end and closes it. With size_is_final, the size fstat reports when the read
-// starts is taken as the end, sparing the read that would only confirm it; callers hold a lock
-// that keeps cooperating writers out.
-base::Result<std::string> ReadAndClose(int fd, const std::string& path, bool size_is_final) {
-  std::string content;
-  size_t size = 0;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-    size = static_cast<size_t>(info.st_size);
-    content.reserve(size);
-  }
-  char buffer[65536];
-  while (!size_is_final || size == 0 || content.size() < size) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) {
-      continue;
+// read(2) retried on EINTR.
+ssize_t ReadRetrying(int fd, char* into, size_t size) {
+  ssize_t n = 0;
+  do {
+    n = ::read(fd, into, size);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+// Reads the regular file fd of size bytes and closes it. With size_is_final that size is taken
+// as the end, sparing the read that would only confirm it (callers hold a lock that keeps
+// cooperating writers out); otherwise, or when the size is 0 (files the system sizes as they are
+// read), it reads on to the end.
+base::Result<std::string> ReadAndClose(int fd, const std::string& path, size_t size,
+                                       bool size_is_final) {
+  // Read straight into the text: session files are read by the thousand.
+  std::string content(size, '\0');
+  size_t filled = 0;
+  const bool to_end = !size_is_final || size == 0;
+  while (true) {
+    if (filled == content.size()) {
+      if (!to_end) {
+        break;
+      }
+      content.resize(std::max<size_t>(2 * content.size(), 65536));
     }
+    const ssize_t n = ReadRetrying(fd, content.data() + filled, content.size() - filled);
     if (n < 0) {
       const int err = errno;
       ::close(fd);
@@ -85,9 +105,10 @@ base::Result<std::string> ReadAndClose(int fd, const std::string& path, bool siz
     if (n == 0) {
       break;
     }
-    content.append(buffer, static_cast<size_t>(n));
+    filled += static_cast<size_t>(n);
   }
   ::close(fd);
+  content.resize(filled);
   return content;
 }
 
@@ -237,20 +258,25 @@ base::Result<File> OpenAppend(const std::string& path) {
 }
 
 base::Result<std::string> ReadFile(const std::string& path) {
-  base::Result<int> fd = OpenRegularForReading(path);
+  base::Result<int> fd = OpenForReading(path);
   if (!fd) {
     return fd.error();
   }
-  return ReadAndClose(*fd, path, false);
+  base::Result<size_t> size = RegularFileSize(*fd, path);
+  if (!size) {
+    return size.error();
+  }
+  return ReadAndClose(*fd, path, *size, false);
 }
 
 base::Result<std::string> ReadFileShared(const std::string& path) {
-  base::Result<int> opened = OpenRegularForReading(path);
+  base::Result<int> opened = OpenForReading(path);
   if (!opened) {
     return opened.error();
   }
   const int fd = *opened;
-  // Closing the descriptor at the end of the read releases the lock.
+  // Closing the descriptor at the end of the read releases the lock. The file is checked for its
+  // type after locking, so the one fstat gives the size the lock makes final.
   while (::flock(fd, LOCK_SH) != 0) {
     if (errno != EINTR) {
       const int err = errno;
@@ -258,7 +284,54 @@ base::Result<std::string> ReadFileShared(const std::string& path) {
       return SystemError("lock", path, err);
     }
   }
-  return ReadAndClose(fd, path, true);
+  base::Result<size_t> size = RegularFileSize(fd, path);
+  if (!size) {
+    return size.error();
+  }
+  return ReadAndClose(fd, path, *size, true);
+}
+
+base::Result<std::vector<std::string>> RegularFileNames(const std::string& dir,
+                                                        std::string_view suffix) {
+  const int dir_fd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY, 0);
+  if (dir_fd < 0) {
+    return SystemError("open", dir, errno);
+  }
+  DIR* entries = ::fdopendir(dir_fd);
+  if (entries == nullptr) {
+    const int err = errno;
+    ::close(dir_fd);
+    return SystemError("open", dir, err);
+  }
+  std::vector<std::string> names;
+  int read_error = 0;
+  while (true) {
+    errno = 0;
+    const dirent* entry = ::readdir(entries);
+    if (entry == nullptr) {
+      read_error = errno;
+      break;
+    }
+    const std::string_view name = entry->d_name;
+    if (!name.ends_with(suffix)) {
+      continue;
+    }
+    // The entry's type spares a stat, except where it names a link or the file system does not
+    // say.
+    bool regular = entry->d_type == DT_REG;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat info {};
+      regular = ::fstatat(dir_fd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+    }
+    if (regular) {
+      names.emplace_back(name);
+    }
+  }
+  ::closedir(entries);
+  if (read_error != 0) {
+    return SystemError("open", dir, read_error);
+  }
+  return names;
 }
 
 base::Status CreateExclusiveWithContent(const std::string& path, std::string_view content,

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/dirs.h"
@@ -83,6 +84,45 @@ TEST(Files, ReadFileReportsAMissingFile) {
   auto missing = ReadFile(dir.Join("nope"));
   ASSERT_FALSE(missing);
   EXPECT_TRUE(base::HasCode(missing.error(), std::errc::no_such_file_or_directory));
+}
+
+TEST(Files, ReadsWholeFilesOfAnySize) {
+  TempDir dir;
+  const std::string large(200'000, 'x');
+  for (const std::string& content : {std::string(), std::string("short"), large}) {
+    const std::string path = dir.WriteFile("f", content);
+    EXPECT_EQ(ReadFile(path).value(), content);
+    EXPECT_EQ(ReadFileShared(path).value(), content);
+  }
+  ASSERT_EQ(::mkfifo(dir.Join("fifo").c_str(), 0644), 0);
+  for (const auto& read : {ReadFile, ReadFileShared}) {
+    auto fifo = read(dir.Join("fifo"));
+    ASSERT_FALSE(fifo);
+    EXPECT_EQ(fifo.error().message(), "open " + dir.Join("fifo") + ": not a regular file");
+    auto directory = read(dir.path());
+    ASSERT_FALSE(directory);
+    EXPECT_TRUE(base::HasCode(directory.error(), std::errc::is_a_directory));
+  }
+}
+
+TEST(Files, RegularFileNamesFollowLinksAndSkipEverythingElse) {
+  TempDir dir;
+  dir.WriteFile("a.md", "");
+  dir.WriteFile("b.txt", "");
+  std::filesystem::create_directories(dir.Join("d.md"));
+  std::filesystem::create_symlink(dir.Join("a.md"), dir.Join("link.md"));
+  std::filesystem::create_symlink(dir.Join("d.md"), dir.Join("dirlink.md"));
+  std::filesystem::create_symlink(dir.Join("gone"), dir.Join("broken.md"));
+  ASSERT_EQ(::mkfifo(dir.Join("fifo.md").c_str(), 0644), 0);
+  auto names = RegularFileNames(dir.path(), ".md");
+  ASSERT_TRUE(names) << names.error().message();
+  std::sort(names->begin(), names->end());
+  EXPECT_EQ(*names, (std::vector<std::string>{"a.md", "link.md"}));
+
+  auto missing = RegularFileNames(dir.Join("none"), ".md");
+  ASSERT_FALSE(missing);
+  EXPECT_TRUE(base::HasCode(missing.error(), std::errc::no_such_file_or_directory));
+  EXPECT_EQ(missing.error().message(), "open " + dir.Join("none") + ": No such file or directory");
 }
 
 // Children increment a counter file under the lock; without mutual exclusion some increments

@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "base/strings.h"
 #include "base/yaml_scalar.h"
 #include "yaml/document.h"
 
@@ -15,14 +14,15 @@ namespace {
 
 constexpr std::string_view kDelimiter = "---\n";
 
-// A front matter ends at the first "---\n" anywhere in the file, so a value ending in "---"
-// must not be written plain at the end of its line.
+// Whether FrontMatterScalar writes the text as itself. A front matter ends at the first "---\n"
+// anywhere in the file, so a value ending in "---" must not be written plain at the end of its
+// line.
+bool IsPlainFrontMatterScalar(std::string_view text) {
+  return base::IsPlainYamlScalar(text) && !text.ends_with("---");
+}
+
 std::string FrontMatterScalar(std::string_view text) {
-  std::string scalar = base::YamlScalar(text);
-  if (scalar.ends_with("---")) {
-    return base::YamlDoubleQuoted(text);
-  }
-  return scalar;
+  return IsPlainFrontMatterScalar(text) ? std::string(text) : base::YamlDoubleQuoted(text);
 }
 
 void AppendField(std::string& out, std::string_view key, std::string_view value) {
@@ -114,10 +114,12 @@ std::optional<Session> DecodeOwnFrontMatter(std::string_view yaml) {
   if (!yaml.ends_with('\n')) {
     return std::nullopt;
   }
-  yaml.remove_suffix(1);
   Session session;
   unsigned seen = 0;
-  for (const std::string_view line : base::Split(yaml, "\n")) {
+  for (size_t pos = 0; pos < yaml.size();) {
+    const size_t end = yaml.find('\n', pos);
+    const std::string_view line = yaml.substr(pos, end - pos);
+    pos = end + 1;
     const size_t colon = line.find(": ");
     if (colon == std::string_view::npos) {
       return std::nullopt;
@@ -142,7 +144,7 @@ std::optional<Session> DecodeOwnFrontMatter(std::string_view yaml) {
         return std::nullopt;
       }
       session.Started = *started;
-    } else if (!value.empty() && FrontMatterScalar(value) == value) {
+    } else if (!value.empty() && IsPlainFrontMatterScalar(value)) {
       *fields[index] = std::string(value);
     } else {
       return std::nullopt;
@@ -186,7 +188,7 @@ base::Result<Session> DecodeFrontMatter(std::string_view yaml, FrontMatterKeys k
       return Session{
           std::move(own->ID), std::move(own->Author), {}, {}, std::move(own->Branch), {}};
     }
-    return *own;
+    return *std::move(own);
   }
   base::Result<yaml::Document> document = yaml::Parse(yaml);
   if (!document) {

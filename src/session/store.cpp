@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -92,7 +93,11 @@ base::Status ValidateSessionID(std::string_view op, std::string_view id) {
     return base::Error(fmt::format("{}: session ID is empty", op));
   }
   // A NUL would cut the path short at the system call, so it is refused like a separator.
-  if (id == "." || id == ".." || id.find_first_of(std::string_view("/\\\0", 3)) != id.npos) {
+  // Compared character by character: find_first_of calls memchr for each one, and every listing
+  // checks the ID of every session file.
+  if (id == "." || id == ".." || std::any_of(id.begin(), id.end(), [](char c) {
+        return c == '/' || c == '\\' || c == '\0';
+      })) {
     return base::Error(fmt::format("{}: invalid session ID: {}", op, id));
   }
   return {};

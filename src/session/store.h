@@ -27,6 +27,17 @@ struct SessionSummary {
   std::optional<base::TimePoint> stopped;
 };
 
+// The record of an entry of a listing: a record itself, or the one a summary or file holds.
+inline const SessionRecord& RecordIn(const SessionRecord& record) {
+  return record;
+}
+inline const SessionRecord& RecordIn(const SessionSummary& summary) {
+  return summary.record;
+}
+inline const SessionRecord& RecordIn(const SessionFile& file) {
+  return file.record;
+}
+
 // The session files of one repository, under <root>/.tavrin/sessions/, one "<id>.md" each.
 // Keeps nothing between calls but its root and clock: every operation reads the files afresh,
 // so several processes may use one repository at once.
@@ -64,8 +75,13 @@ class Store {
   // file: its start message and its stop time, found from the event headings alone.
   base::Result<std::vector<SessionSummary>> ListSessionSummaries() const;
 
-  // The session's record and body from a single read of its file; fails as GetSession does,
-  // a missing file with an error that carries std::errc::no_such_file_or_directory.
+  // ListSessions, with each session's body (the text after the front matter, "\r\n" replaced
+  // by "\n") taken from the same one read of its file.
+  base::Result<std::vector<SessionFile>> ListSessionFiles() const;
+
+  // The session's record and body from a single read of its file, read with "\r\n" replaced by
+  // "\n" (so a file saved with carriage returns reads too); fails as GetSession does, a missing
+  // file with an error that carries std::errc::no_such_file_or_directory.
   base::Result<SessionFile> ReadSession(std::string_view id) const;
 
   // The IDs of every session file, in name order; a missing sessions directory gives none.
@@ -84,14 +100,22 @@ class Store {
   base::Result<SessionFileMetadata> ReadSessionFileMetadata(std::string_view id) const;
 
  private:
-  // The listing, with start messages and stop times when with_details is set.
-  base::Result<std::vector<SessionSummary>> listSessions(bool with_details) const;
+  // Every session file read once, in name order, and made an entry by read(id, raw text); the
+  // entries latest Started first. The first failure ends the listing, named by its ID.
+  template <typename Entry, typename Read>
+  base::Result<std::vector<Entry>> listEach(Read read) const;
 
   friend base::Result<Store> New(std::string_view root, base::Clock clock);
   Store(std::string root, base::Clock clock) : root_(std::move(root)), clock_(std::move(clock)) {}
 
   base::Result<std::string> sessionPath(std::string_view id) const;
-  base::Result<std::vector<std::string>> sessionIDs(std::string_view op) const;
+  // The sessions directory and the "<id>.md" names of its regular files, sorted; no names when
+  // it is missing. Errors name op.
+  struct SessionFileList {
+    std::string dir;
+    std::vector<std::string> names;
+  };
+  base::Result<SessionFileList> sessionFiles(std::string_view op) const;
   base::Status appendEvent(std::string_view op, std::string_view id, std::string_view type,
                            std::string_view body) const;
   base::Result<std::string> readSessionFile(std::string_view op, std::string_view id) const;

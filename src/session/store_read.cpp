@@ -1,7 +1,6 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <numeric>
 #include <system_error>
 
@@ -15,85 +14,192 @@ namespace session {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-bool IsHeadingOfType(std::string_view line, std::string_view type) {
-  const std::optional<EventHeading> heading = ParseEventHeading(line);
-  return heading && heading->type == type;
-}
-
 // Where the next line starting "## " after the line at from begins; npos when there is none.
 size_t NextCandidateLine(std::string_view text, size_t from) {
   const size_t at = text.find("\n## ", from);
   return at == std::string_view::npos ? at : at + 1;
 }
 
-// The heading of each line of text that is an event heading of the type, in order, to visit
-// until it returns false. Only lines starting "## " can be headings, so the search jumps between
-// those instead of splitting the whole text into lines: this runs over every session file
-// whenever sessions are listed.
+// Visits each line of text that starts "## " with the position after it, until visit returns
+// false. Only such lines can be event headings, so this jumps between them instead of splitting
+// the text into lines: it runs over every session file whenever sessions are listed.
 template <typename Visit>
-void ForEachHeadingOfType(std::string_view text, std::string_view type, Visit visit) {
+void ForEachCandidateLine(std::string_view text, Visit visit) {
   for (size_t start = text.starts_with("## ") ? 0 : NextCandidateLine(text, 0);
        start != std::string_view::npos; start = NextCandidateLine(text, start)) {
-    const size_t end = text.find('\n', start);
-    const std::string_view line =
-        text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    // Most headings are of other types; the substring test spares parsing them.
-    if (line.find(type, 3) == std::string_view::npos) {
-      continue;
-    }
-    std::optional<EventHeading> heading = ParseEventHeading(line);
-    if (heading && heading->type == type && !visit(*heading)) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    if (!visit(text.substr(start, end - start), end + 1)) {
       return;
     }
   }
 }
 
-bool HasHeadingOfType(std::string_view text, std::string_view type) {
-  bool found = false;
-  ForEachHeadingOfType(text, type, [&found](const EventHeading&) {
-    found = true;
-    return false;
-  });
-  return found;
-}
-
-// The time of the last heading of the type; none without one or when that one has no time.
-std::optional<base::TimePoint> LastHeadingTime(std::string_view text, std::string_view type) {
-  std::optional<base::TimePoint> time;
-  ForEachHeadingOfType(text, type, [&time](const EventHeading& heading) {
-    time = heading.time;
-    return true;
-  });
-  return time;
-}
-
-// The session file names of dir, sorted; a missing directory has none.
-base::Result<std::vector<std::string>> SessionFileNames(const std::string& dir) {
-  std::vector<std::string> names;
-  std::error_code code;
-  fs::directory_iterator it(dir, code);
-  if (code == std::errc::no_such_file_or_directory) {
-    return names;
+// The heading when line is one of the type; the substring test spares parsing the many headings
+// of other types.
+std::optional<EventHeading> HeadingOfType(std::string_view line, std::string_view type) {
+  if (line.find(type, 3) == std::string_view::npos) {
+    return std::nullopt;
   }
-  for (; !code && it != fs::directory_iterator(); it.increment(code)) {
-    // The entry's native text ends in its file name; taking it from there spares building a
-    // path object per session file.
-    const std::string& path = it->path().native();
-    const std::string_view name = std::string_view(path).substr(path.rfind('/') + 1);
-    // Only regular files are sessions: a FIFO or device named like one would block its reader.
-    std::error_code type_code;
-    if (!name.ends_with(".md") || !it->is_regular_file(type_code)) {
+  std::optional<EventHeading> heading = ParseEventHeading(line);
+  return heading && heading->type == type ? heading : std::nullopt;
+}
+
+// The first non-blank line, trimmed, of the event body that starts at from; empty when the next
+// event heading comes first.
+std::string FirstLineOfEvent(std::string_view body, size_t from) {
+  while (from < body.size()) {
+    const size_t end = std::min(body.find('\n', from), body.size());
+    const std::string_view line = body.substr(from, end - from);
+    from = end + 1;
+    const std::string_view trimmed = base::TrimSpace(line);
+    if (trimmed.empty()) {
       continue;
     }
-    names.emplace_back(name);
+    return ParseEventHeading(line) ? std::string() : std::string(trimmed);
   }
-  if (code) {
-    return base::Error::FromCode(fmt::format("open {}: {}", dir, code.message()), code);
+  return {};
+}
+
+// What a session body's event headings say of it.
+struct BodyScan {
+  bool closed = false;  // it has a "Stop" heading
+  // With details: the time of its last Stop heading (none when that one has no time), and the
+  // first non-blank line, trimmed, of its first Start event.
+  std::optional<base::TimePoint> stopped;
+  std::string start_message;
+};
+
+// The body's headings read in one pass; without details it ends at the first Stop heading.
+BodyScan ScanBody(std::string_view body, bool with_details) {
+  BodyScan scan;
+  bool start_found = !with_details;
+  ForEachCandidateLine(body, [&](std::string_view line, size_t next) {
+    if (std::optional<EventHeading> stop = HeadingOfType(line, "Stop")) {
+      scan.closed = true;
+      scan.stopped = stop->time;
+      return with_details;
+    }
+    if (!start_found && HeadingOfType(line, "Start")) {
+      start_found = true;
+      scan.start_message = FirstLineOfEvent(body, next);
+    }
+    return true;
+  });
+  return scan;
+}
+
+// A session file's decoded front matter (Closed not yet set) and its body, from one split of its
+// text; fails with parseSessionFile's messages.
+struct ParsedFile {
+  SessionRecord record;
+  std::string_view body;
+};
+
+base::Result<ParsedFile> SplitAndDecode(std::string_view text) {
+  base::Result<SessionFileParts> parts = SplitFrontMatter(text);
+  if (!parts) {
+    return base::Wrap(parts.error(), "parseSessionFile");
   }
-  std::sort(names.begin(), names.end());
+  base::Result<Session> front_matter = DecodeFrontMatter(parts->front_matter);
+  if (!front_matter) {
+    return base::Wrap(front_matter.error(), "parseSessionFile: unmarshal front-matter");
+  }
+  return ParsedFile{SessionRecord{*std::move(front_matter)}, parts->body};
+}
+
+// The text with every "\r\n" replaced by "\n"; moved through unchanged when it has no "\r".
+std::string WithLineFeeds(std::string text) {
+  if (text.find('\r') == std::string::npos) {
+    return text;
+  }
+  return base::ReplaceAll(text, "\r\n", "\n");
+}
+
+// The session's summary from the raw text of its file: the record as GetSession reads it, its
+// start message and its stop time.
+base::Result<SessionSummary> Summarize(std::string_view id, std::string_view raw) {
+  base::Result<ParsedFile> parsed = SplitAndDecode(raw);
+  if (!parsed) {
+    return parsed.error();
+  }
+  SessionSummary summary{std::move(parsed->record), {}, {}};
+  summary.record.ID = std::string(id);
+  // The details are read from the text with line feeds only, whose front matter may end
+  // elsewhere (at a "---\r\n"); a file without carriage returns is scanned once for both.
+  const bool carriage_returns = raw.find('\r') != std::string_view::npos;
+  BodyScan scan = ScanBody(parsed->body, !carriage_returns);
+  summary.record.Closed = scan.closed;
+  if (carriage_returns) {
+    const std::string text = base::ReplaceAll(raw, "\r\n", "\n");
+    const base::Result<SessionFileParts> parts = SplitFrontMatter(text);
+    scan = parts ? ScanBody(parts->body, true) : BodyScan{};
+  }
+  summary.start_message = std::move(scan.start_message);
+  // Corrections never reach a Stop event, so its heading alone gives the stop time.
+  if (summary.record.Closed) {
+    summary.stopped = scan.stopped;
+  }
+  return summary;
+}
+
+// The session's record as GetSession reads it from text, and its body with line feeds only.
+base::Result<SessionFile> RecordAndBody(std::string_view id, std::string text) {
+  base::Result<SessionRecord> record = recordOf(id, parseSessionFile(text));
+  if (!record) {
+    return record.error();
+  }
+  text = WithLineFeeds(std::move(text));
+  base::Result<SessionFileParts> parts = SplitFrontMatter(text);
+  if (!parts) {
+    return base::Wrap(parts.error(), "ReadSession");
+  }
+  return SessionFile{*std::move(record), std::string(parts->body)};
+}
+
+// The session file at path read under op's name; the error of a missing file keeps its "no such
+// file" code reachable for callers that name the session.
+base::Result<std::string> ReadSessionAt(std::string_view op, const std::string& path) {
+  // Shared with other readers, but waiting for an append in progress to finish.
+  base::Result<std::string> content = platform::ReadFileShared(path);
+  if (!content) {
+    if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
+      return base::Error::WithCauses(fmt::format("{}: session file not found: {}", op, path),
+                                     {content.error()});
+    }
+    return base::Wrap(content.error(), fmt::format("{}: read file", op));
+  }
+  return content;
+}
+
+// The session file names of dir, sorted; a missing directory has none. Only regular files are
+// sessions: a FIFO or device named like one would block its reader.
+base::Result<std::vector<std::string>> SessionFileNames(const std::string& dir) {
+  base::Result<std::vector<std::string>> names = platform::RegularFileNames(dir, ".md");
+  if (!names) {
+    if (base::HasCode(names.error(), std::errc::no_such_file_or_directory)) {
+      return std::vector<std::string>();
+    }
+    return names.error();
+  }
+  std::sort(names->begin(), names->end());
   return names;
+}
+
+// The entries sorted latest Started first; entries with equal times keep their order. Sorting
+// positions and moving each entry once is far cheaper than letting the sort move whole entries.
+template <typename Entry>
+std::vector<Entry> NewestFirst(std::vector<Entry> entries) {
+  std::vector<size_t> order(entries.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&entries](size_t a, size_t b) {
+    return RecordIn(entries[a]).Started > RecordIn(entries[b]).Started;
+  });
+  std::vector<Entry> sorted;
+  sorted.reserve(entries.size());
+  for (const size_t i : order) {
+    sorted.push_back(std::move(entries[i]));
+  }
+  return sorted;
 }
 
 }  // namespace
@@ -117,41 +223,25 @@ std::string firstNonEmptyLine(std::string_view text) {
 }
 
 std::string startMessageOf(std::string_view body) {
-  std::string start_body;
-  bool in_start = false;
-  // Line by line without splitting the whole body first: the Start event opens the file, so a
-  // long session is left unread once its first event ends.
-  for (size_t pos = 0; pos <= body.size();) {
-    const size_t end = std::min(body.find('\n', pos), body.size());
-    const std::string_view line = body.substr(pos, end - pos);
-    pos = end + 1;
-    if (ParseEventHeading(line)) {
-      if (in_start) {
-        break;
-      }
-      in_start = IsHeadingOfType(line, "Start");
-      continue;
+  std::string message;
+  // The Start event opens the file, so a long session is left unread once its heading is found.
+  ForEachCandidateLine(body, [&](std::string_view line, size_t next) {
+    if (!HeadingOfType(line, "Start")) {
+      return true;
     }
-    if (in_start) {
-      start_body.append(line);
-      start_body += '\n';
-    }
-  }
-  return firstNonEmptyLine(start_body);
+    message = FirstLineOfEvent(body, next);
+    return false;
+  });
+  return message;
 }
 
 base::Result<SessionRecord> parseSessionFile(std::string_view raw) {
-  base::Result<SessionFileParts> parts = SplitFrontMatter(raw);
-  if (!parts) {
-    return base::Wrap(parts.error(), "parseSessionFile");
+  base::Result<ParsedFile> parsed = SplitAndDecode(raw);
+  if (!parsed) {
+    return parsed.error();
   }
-  base::Result<Session> front_matter = DecodeFrontMatter(parts->front_matter);
-  if (!front_matter) {
-    return base::Wrap(front_matter.error(), "parseSessionFile: unmarshal front-matter");
-  }
-  SessionRecord record{*std::move(front_matter)};
-  record.Closed = HasHeadingOfType(parts->body, "Stop");
-  return record;
+  parsed->record.Closed = ScanBody(parsed->body, false).closed;
+  return std::move(parsed->record);
 }
 
 base::Result<SessionRecord> recordOf(std::string_view id, base::Result<SessionRecord> record) {
@@ -169,17 +259,7 @@ base::Result<std::string> Store::readSessionFile(std::string_view op, std::strin
   if (!path) {
     return base::Wrap(path.error(), fmt::format("{}: resolve session path", op));
   }
-  // Shared with other readers, but waiting for an append in progress to finish.
-  base::Result<std::string> content = platform::ReadFileShared(*path);
-  if (!content) {
-    if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
-      // The cause keeps the "no such file" code reachable for callers that name the session.
-      return base::Error::WithCauses(fmt::format("{}: session file not found: {}", op, *path),
-                                     {content.error()});
-    }
-    return base::Wrap(content.error(), fmt::format("{}: read file", op));
-  }
-  return content;
+  return ReadSessionAt(op, *path);
 }
 
 base::Result<SessionRecord> Store::GetSession(std::string_view id) const {
@@ -190,7 +270,7 @@ base::Result<SessionRecord> Store::GetSession(std::string_view id) const {
   return recordOf(id, parseSessionFile(*raw));
 }
 
-base::Result<std::vector<std::string>> Store::sessionIDs(std::string_view op) const {
+base::Result<Store::SessionFileList> Store::sessionFiles(std::string_view op) const {
   base::Result<std::string> dir = SessionsDir();
   if (!dir) {
     return base::Wrap(dir.error(), fmt::format("{}: resolve sessions directory", op));
@@ -199,80 +279,63 @@ base::Result<std::vector<std::string>> Store::sessionIDs(std::string_view op) co
   if (!names) {
     return base::Wrap(names.error(), fmt::format("{}: read directory", op));
   }
-  for (std::string& name : *names) {
-    name.resize(name.size() - 3);
-  }
-  return names;
+  return SessionFileList{*std::move(dir), *std::move(names)};
 }
 
 base::Result<std::vector<std::string>> Store::SessionIDs() const {
-  return sessionIDs("SessionIDs");
+  base::Result<SessionFileList> files = sessionFiles("SessionIDs");
+  if (!files) {
+    return files.error();
+  }
+  for (std::string& name : files->names) {
+    name.resize(name.size() - 3);
+  }
+  return std::move(files->names);
+}
+
+template <typename Entry, typename Read>
+base::Result<std::vector<Entry>> Store::listEach(Read read) const {
+  base::Result<SessionFileList> files = sessionFiles("ListSessions");
+  if (!files) {
+    return files.error();
+  }
+  std::vector<Entry> entries;
+  entries.reserve(files->names.size());
+  for (const std::string& name : files->names) {
+    const std::string_view id = std::string_view(name).substr(0, name.size() - 3);
+    // Read at the path of the directory's own entry, as GetSession(id) would read it.
+    base::Result<Entry> entry = [&]() -> base::Result<Entry> {
+      if (base::Status valid = ValidateSessionID("GetSession", id); !valid) {
+        return valid.error();
+      }
+      base::Result<std::string> raw = ReadSessionAt("GetSession", files->dir + "/" + name);
+      if (!raw) {
+        return raw.error();
+      }
+      return read(id, *std::move(raw));
+    }();
+    if (!entry) {
+      return base::Error::WithCauses(
+          fmt::format("ListSessions: read {}: {}", id, entry.error().message()), {entry.error()});
+    }
+    entries.push_back(*std::move(entry));
+  }
+  return NewestFirst(std::move(entries));
 }
 
 base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
-  base::Result<std::vector<SessionSummary>> listing = listSessions(false);
-  if (!listing) {
-    return listing.error();
-  }
-  std::vector<SessionRecord> records;
-  records.reserve(listing->size());
-  for (SessionSummary& summary : *listing) {
-    records.push_back(std::move(summary.record));
-  }
-  return records;
+  return listEach<SessionRecord>(
+      [](std::string_view id, std::string raw) { return recordOf(id, parseSessionFile(raw)); });
 }
 
 base::Result<std::vector<SessionSummary>> Store::ListSessionSummaries() const {
-  return listSessions(true);
+  return listEach<SessionSummary>(
+      [](std::string_view id, std::string raw) { return Summarize(id, raw); });
 }
 
-base::Result<std::vector<SessionSummary>> Store::listSessions(bool with_details) const {
-  base::Result<std::vector<std::string>> ids = sessionIDs("ListSessions");
-  if (!ids) {
-    return ids.error();
-  }
-  std::vector<SessionSummary> summaries;
-  summaries.reserve(ids->size());
-  for (const std::string& id : *ids) {
-    base::Result<std::string> raw = readSessionFile("GetSession", id);
-    base::Result<SessionRecord> record =
-        raw ? recordOf(id, parseSessionFile(*raw)) : base::Result<SessionRecord>(raw.error());
-    if (!record) {
-      return base::Error::WithCauses(
-          fmt::format("ListSessions: read {}: {}", id, record.error().message()), {record.error()});
-    }
-    SessionSummary& summary = summaries.emplace_back(SessionSummary{*std::move(record), {}, {}});
-    if (with_details) {
-      // Read in place; only a file with carriage returns is copied to drop them. A body that
-      // cannot be found leaves the message empty, as a failed ReadSessionStartMessage would.
-      std::string normalized;
-      std::string_view text = *raw;
-      if (text.find('\r') != std::string_view::npos) {
-        normalized = base::ReplaceAll(text, "\r\n", "\n");
-        text = normalized;
-      }
-      if (base::Result<SessionFileParts> parts = SplitFrontMatter(text)) {
-        summary.start_message = startMessageOf(parts->body);
-        // Corrections never reach a Stop event, so its heading alone gives the stop time.
-        if (summary.record.Closed) {
-          summary.stopped = LastHeadingTime(parts->body, "Stop");
-        }
-      }
-    }
-  }
-  // Sorting positions and moving each summary once is far cheaper than letting the sort move
-  // whole summaries about.
-  std::vector<size_t> order(summaries.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&summaries](size_t a, size_t b) {
-    return summaries[a].record.Started > summaries[b].record.Started;
-  });
-  std::vector<SessionSummary> sorted;
-  sorted.reserve(summaries.size());
-  for (const size_t i : order) {
-    sorted.push_back(std::move(summaries[i]));
-  }
-  return sorted;
+base::Result<std::vector<SessionFile>> Store::ListSessionFiles() const {
+  return listEach<SessionFile>(
+      [](std::string_view id, std::string raw) { return RecordAndBody(id, std::move(raw)); });
 }
 
 base::Result<SessionFile> Store::ReadSession(std::string_view id) const {
@@ -280,16 +343,8 @@ base::Result<SessionFile> Store::ReadSession(std::string_view id) const {
   if (!raw) {
     return raw.error();
   }
-  const std::string content = base::ReplaceAll(*raw, "\r\n", "\n");
-  base::Result<SessionRecord> record = recordOf(id, parseSessionFile(content));
-  if (!record) {
-    return record.error();
-  }
-  base::Result<std::string> body = ExtractMarkdownBody(content);
-  if (!body) {
-    return base::Wrap(body.error(), "ReadSession");
-  }
-  return SessionFile{*std::move(record), *std::move(body)};
+  // Read from the text with line feeds only, so a file saved with carriage returns reads too.
+  return RecordAndBody(id, WithLineFeeds(*std::move(raw)));
 }
 
 base::Result<std::string> Store::ReadSessionContent(std::string_view id) const {
@@ -297,7 +352,7 @@ base::Result<std::string> Store::ReadSessionContent(std::string_view id) const {
   if (!raw) {
     return raw.error();
   }
-  return base::ReplaceAll(*raw, "\r\n", "\n");
+  return WithLineFeeds(*std::move(raw));
 }
 
 base::Result<std::string> Store::ReadSessionBody(std::string_view id) const {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/strings.h"
 #include "platform/files.h"
+#include "session/events.h"
 #include "session/store.h"
 #include "session/store_fixture.h"
 
@@ -185,6 +187,68 @@ TEST_F(SessionRead, SummariesCarryTheLastStopTime) {
       EXPECT_EQ(base::FormatRFC3339(*listing->front().stopped), *c.stopped) << c.body;
     }
   }
+}
+
+// Each listing reads a file once for everything it gives; what it gives must be what reading
+// that one file alone gives, also where the text with line feeds only splits elsewhere.
+TEST_F(SessionRead, ListingsAgreeWithReadingEachFileAlone) {
+  const std::string front = "---\nid: x\nauthor: Ada\nstarted: 2025-03-14T09:00:00Z\n---\n";
+  const struct {
+    const char* id;
+    std::string content;
+  } files[] = {
+      {"open", front + "\n## Start\n\nPlan\n\n## Note - 2025-03-14 09:10 UTC\n\nnote\n"},
+      {"closed", front + "## Start\n\nWork\n\n## Stop - 2025-03-14 10:05 UTC\n\nSession closed.\n"},
+      {"untimed", front + "\n## Start\n\nWork\n\n## Stop\n\nSession closed.\n"},
+      {"crlf", front + "\r\n## Start\r\n\r\n  Crlf  \r\n\r\n## Stop - 2025-03-14 9:30 UTC\r\n"},
+      {"preamble", front + "stray\n## Note\n\nfirst\n\n## Start\n\n\n## Start\n\nsecond\n"},
+      // "---\r\n" ends the front matter only once carriage returns are dropped: the body then
+      // opens with the comment line of the raw front matter, a Start heading of its own.
+      {"shifted", "---\nid: x\nnote: a---\r\n## Start\r\n---\n\n## Start\n\nBody\n"},
+  };
+  for (const auto& file : files) {
+    dir_.WriteFile(std::string(".tavrin/sessions/") + file.id + ".md", file.content);
+  }
+  const auto same_record = [](const SessionRecord& a, const SessionRecord& b) {
+    return a.ID == b.ID && a.Author == b.Author && a.Email == b.Email && a.Started == b.Started &&
+           a.Branch == b.Branch && a.Status == b.Status && a.Closed == b.Closed;
+  };
+
+  base::Result<std::vector<SessionSummary>> summaries = store_.ListSessionSummaries();
+  ASSERT_TRUE(summaries) << summaries.error().message();
+  base::Result<std::vector<SessionFile>> bodies = store_.ListSessionFiles();
+  ASSERT_TRUE(bodies) << bodies.error().message();
+  ASSERT_EQ(summaries->size(), std::size(files));
+  ASSERT_EQ(bodies->size(), std::size(files));
+  for (size_t i = 0; i < summaries->size(); ++i) {
+    const SessionSummary& summary = (*summaries)[i];
+    const std::string& id = summary.record.ID;
+    const SessionRecord alone = store_.GetSession(id).value();
+    EXPECT_TRUE(same_record(summary.record, alone)) << id;
+    EXPECT_EQ(summary.start_message, store_.ReadSessionStartMessage(id).value()) << id;
+    const std::string body = store_.ReadSessionBody(id).value();
+    const std::optional<base::TimePoint> stop = LastStopTime(ParseSessionEvents(body));
+    EXPECT_EQ(summary.stopped, alone.Closed ? stop : std::nullopt) << id;
+    EXPECT_TRUE(same_record((*bodies)[i].record, alone)) << id;
+    EXPECT_EQ((*bodies)[i].body, body) << id;
+  }
+  const auto summary_of = [&](std::string_view id) {
+    return *std::find_if(summaries->begin(), summaries->end(),
+                         [id](const SessionSummary& s) { return s.record.ID == id; });
+  };
+  EXPECT_EQ(summary_of("crlf").start_message, "Crlf");
+  EXPECT_EQ(summary_of("crlf").stopped, At("2025-03-14T09:30:00Z"));
+  EXPECT_EQ(summary_of("untimed").stopped, std::nullopt);
+  EXPECT_TRUE(summary_of("untimed").record.Closed);
+  EXPECT_EQ(summary_of("preamble").start_message, "");
+  EXPECT_EQ(summary_of("shifted").start_message, "---");
+
+  dir_.WriteFile(".tavrin/sessions/zz.md", "---\nid: zz\n");
+  const std::string failure =
+      "ListSessions: read zz: parseSessionFile: missing closing front-matter delimiter";
+  EXPECT_EQ(store_.ListSessions().error().message(), failure);
+  EXPECT_EQ(store_.ListSessionSummaries().error().message(), failure);
+  EXPECT_EQ(store_.ListSessionFiles().error().message(), failure);
 }
 
 TEST_F(SessionRead, ListingIsEmptyWithoutTheSessionsDirectory) {
