@@ -39,7 +39,7 @@ std::string renderHeader(const Shared& shared) {
   std::string text;
   if (!shared.Title.empty()) {
     text += titleStyle.Render(base::TerminalSafe(shared.Title), profile) + " " +
-            sessionIDStyle.Render("(" + base::TerminalSafe(s.ID) + ")", profile) + "\n\n";
+            sessionIDStyle.Render(fmt::format("({})", base::TerminalSafe(s.ID)), profile) + "\n\n";
   }
   // The duration is computed at every drawing, so it advances whenever the screen redraws.
   const std::string duration = formatDuration(shared.wallClock() - s.Started);
