@@ -107,7 +107,10 @@ std::string FormatUTC(TimePoint t, std::string_view layout) {
 }
 
 Result<TimePoint> ParseRFC3339(std::string_view text) {
-  const Error invalid(fmt::format("parse time {}: not an RFC 3339 time", Quote(text)));
+  // Built only on failure: every todo and session read parses thousands of valid times.
+  const auto invalid = [text] {
+    return Error(fmt::format("parse time {}: not an RFC 3339 time", Quote(text)));
+  };
   // 2006-01-02T15:04:05[.frac](Z|+hh:mm|-hh:mm); "t", "z" and a space separator are accepted.
   const int year = Digits(text, 0, 4);
   const int month = Digits(text, 5, 2);
@@ -118,12 +121,12 @@ Result<TimePoint> ParseRFC3339(std::string_view text) {
   if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || text[4] != '-' ||
       text[7] != '-' || text[13] != ':' || text[16] != ':' ||
       (text[10] != 'T' && text[10] != 't' && text[10] != ' ')) {
-    return invalid;
+    return invalid();
   }
   const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
                                          std::chrono::day(day)};
   if (!date.ok() || hour > 23 || minute > 59 || second > 60) {
-    return invalid;
+    return invalid();
   }
   size_t pos = 19;
   int64_t nanos = 0;
@@ -138,7 +141,7 @@ Result<TimePoint> ParseRFC3339(std::string_view text) {
       ++pos;
     }
     if (digits == 0) {
-      return invalid;
+      return invalid();
     }
     for (; digits < 9; ++digits) {
       nanos *= 10;
@@ -151,7 +154,7 @@ Result<TimePoint> ParseRFC3339(std::string_view text) {
     const int off_h = Digits(text, pos + 1, 2);
     const int off_m = Digits(text, pos + 4, 2);
     if (off_h < 0 || off_m < 0 || text[pos + 3] != ':') {
-      return invalid;
+      return invalid();
     }
     offset = std::chrono::minutes(off_h * 60 + off_m);
     if (text[pos] == '-') {
@@ -159,10 +162,10 @@ Result<TimePoint> ParseRFC3339(std::string_view text) {
     }
     pos += 6;
   } else {
-    return invalid;
+    return invalid();
   }
   if (pos != text.size()) {
-    return invalid;
+    return invalid();
   }
   const std::optional<TimePoint> local =
       TimeFromUTC(date, std::chrono::hours(hour) + std::chrono::minutes(minute) +
