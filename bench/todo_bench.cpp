@@ -7,6 +7,7 @@
 #include <libfyaml.h>
 #include <yaml.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/dirs.h"
@@ -104,6 +105,17 @@ std::string Relayout(const std::vector<todo::Item>& items, Layout layout) {
   return out;
 }
 
+// Each layout at 1,000 and 10,000 items. With --benchmark_repetitions the fastest run is
+// reported too: on a shared machine it comes closest to the parse on a quiet core.
+void InEveryLayout(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"layout", "items"})
+      ->ArgsProduct({{kWritten, kFlow, kHandEdited}, {1'000, kItems}})
+      ->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("min", [](const std::vector<double>& runs) {
+        return *std::min_element(runs.begin(), runs.end());
+      });
+}
+
 void BM_Decode(benchmark::State& state) {
   const std::string text = Relayout(bench::MakeTodoItems(static_cast<int>(state.range(1))),
                                     static_cast<Layout>(state.range(0)));
@@ -117,10 +129,7 @@ void BM_Decode(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_Decode)
-    ->ArgNames({"layout", "items"})
-    ->ArgsProduct({{kWritten, kFlow, kHandEdited}, {1'000, kItems}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)->Apply(InEveryLayout);
 
 // The floor of BM_Decode: libyaml's event parser alone on the same text, every event read and
 // dropped.
@@ -142,10 +151,7 @@ void BM_EventsOnly(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_EventsOnly)
-    ->ArgNames({"layout", "items"})
-    ->ArgsProduct({{kWritten, kFlow, kHandEdited}, {1'000, kItems}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventsOnly)->Apply(InEveryLayout);
 
 // The same floor with libfyaml's event parser, which builds a scalar's text only when asked for
 // it: every scalar's text is asked for, as a reader of the file must.
@@ -174,10 +180,7 @@ void BM_FyEventsOnly(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_FyEventsOnly)
-    ->ArgNames({"layout", "items"})
-    ->ArgsProduct({{kWritten, kFlow, kHandEdited}, {1'000, kItems}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FyEventsOnly)->Apply(InEveryLayout);
 
 void BM_Encode(benchmark::State& state) {
   const std::vector<todo::Item> items = bench::MakeTodoItems(kItems);
