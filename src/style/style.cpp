@@ -114,6 +114,10 @@ std::string Style::Render(std::string_view text, ColorProfile profile) const {
     return {};
   }
   const std::string prefix = TextPrefix(profile);
+  // One line in no box is its own layout: the common case of a styled word or value.
+  if (!boxed && text.find_first_of("\r\n\t") == std::string_view::npos) {
+    return Paint(prefix, text);
+  }
   const std::vector<std::string> lines = Layout(text);
   if (!frame_) {
     std::string out;
