@@ -16,6 +16,7 @@
 #include "cli/palette.h"
 #include "cli/runtime.h"
 #include "cli/todo_output.h"
+#include "cli/todo_read_ahead.h"
 #include "cli/todo_refs.h"
 #include "git/git.h"
 #include "todo/store.h"
@@ -118,11 +119,14 @@ base::Status RunTodoList(const Invocation& invocation, Env& env) {
   if (!filter) {
     return filter.error();
   }
+  TodoListReadAhead ahead(env.cwd, *filter);
   base::Result<todo::Store> store = OpenTodoStore(env);
   if (!store) {
     return store.error();
   }
-  base::Result<std::vector<todo::Item>> items = store->List(*filter);
+  std::optional<std::vector<todo::Item>> read = ahead.TakeFor(store->Root());
+  base::Result<std::vector<todo::Item>> items =
+      read ? base::Result<std::vector<todo::Item>>(std::move(*read)) : store->List(*filter);
   if (!items) {
     return items.error();
   }

@@ -125,6 +125,24 @@ TEST_F(TodoCommands, ListNumbersOpenItemsFirstThenDoneOnes) {
             "Todo List\n\nOpen\n  1. [ ] alpha\n  2. [ ] beta\n  3. [ ] gamma\n");
 }
 
+// The list is read while git looks for the root, in the nearest directory holding ".git"; a
+// guess git does not confirm is dropped.
+TEST_F(TodoCommands, ListShowsTheListOfTheRootGitNames) {
+  Ok({"todo", "add", "alpha"});
+  const std::string expected = "Todo List\n\nOpen\n  1. [ ] alpha\n";
+  std::filesystem::create_directories(repo_.Join("sub/deeper"));
+  RunResult run = tavrin_.Run({"todo", "list"}, repo_.Join("sub/deeper"));
+  EXPECT_EQ(run.out, expected) << run.err;
+
+  // An empty ".git" is no repository to git, which goes on to the root above it.
+  std::filesystem::create_directories(repo_.Join("decoy/.git"));
+  repo_.WriteFile("decoy/.tavrin/todos.md",
+                  "- {id: d, text: decoy, status: open, "
+                  "created_at: 2025-03-14T09:30:15Z}\n");
+  run = tavrin_.Run({"todo", "list"}, repo_.Join("decoy"));
+  EXPECT_EQ(run.out, expected) << run.err;
+}
+
 TEST_F(TodoCommands, RefsByIDAndSignedNumbers) {
   Ok({"todo", "add", "alpha"});
   Ok({"todo", "add", "beta"});
