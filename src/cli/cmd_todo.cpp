@@ -119,7 +119,8 @@ base::Status RunTodoList(const Invocation& invocation, Env& env) {
   if (!filter) {
     return filter.error();
   }
-  TodoListReadAhead ahead(env.cwd, *filter);
+  TodoReadAhead<std::vector<todo::Item>> ahead(
+      env.cwd, [filter = *filter](const todo::Store& store) { return store.List(filter); });
   base::Result<todo::Store> store = OpenTodoStore(env);
   if (!store) {
     return store.error();
@@ -152,6 +153,8 @@ base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
   if (!text) {
     return text.error();
   }
+  TodoReadAhead<todo::LockedList> ahead(
+      env.cwd, [](const todo::Store& store) { return store.LockForChange(); });
   base::Result<Repository> repo = OpenRepository(env);
   if (!repo) {
     return repo.error();
@@ -164,7 +167,8 @@ base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
   if (!attribution) {
     return attribution.error();
   }
-  base::Result<todo::Item> item = store->Add(*text, attribution->session_id, attribution->branch);
+  base::Result<todo::Item> item =
+      store->Add(*text, attribution->session_id, attribution->branch, ahead.TakeFor(store->Root()));
   if (!item) {
     return item.error();
   }

@@ -179,7 +179,23 @@ base::Result<std::vector<Item>> Store::List(const Filter& filter) const {
   return items;
 }
 
-base::Status Store::update(const Change& change) const {
+base::Result<LockedList> Store::LockForChange() const {
+  base::Result<std::string> dir = dataDir();
+  if (!dir) {
+    return dir.error();
+  }
+  std::error_code code;
+  if (!fs::is_directory(*dir, code)) {
+    return base::Error(fmt::format("todo.Store: {} is not a directory yet", *dir));
+  }
+  base::Result<platform::DirectoryLock> lock = platform::DirectoryLock::Acquire(*dir);
+  if (!lock) {
+    return lock.error();
+  }
+  return LockedList(std::move(*dir), std::move(*lock), Load());
+}
+
+base::Status Store::update(const Change& change, std::optional<LockedList> locked) const {
   base::Result<std::string> dir = dataDir();
   if (!dir) {
     return dir.error();
@@ -187,13 +203,19 @@ base::Status Store::update(const Change& change) const {
   if (base::Status made = ensureDir(*dir); !made) {
     return made;
   }
-  // Without the lock two processes could both load the same list and the later rename would
-  // drop the other's change; flock is released by the kernel even if this process dies.
-  base::Result<platform::DirectoryLock> lock = platform::DirectoryLock::Acquire(*dir);
-  if (!lock) {
-    return base::Wrap(lock.error(), "todo.Store");
+  if (locked && locked->dir_ != *dir) {
+    locked.reset();
   }
-  base::Result<std::vector<Item>> items = Load();
+  if (!locked) {
+    // Without the lock two processes could both load the same list and the later rename would
+    // drop the other's change; flock is released by the kernel even if this process dies.
+    base::Result<platform::DirectoryLock> lock = platform::DirectoryLock::Acquire(*dir);
+    if (!lock) {
+      return base::Wrap(lock.error(), "todo.Store");
+    }
+    locked.emplace(LockedList(*dir, std::move(*lock), Load()));
+  }
+  base::Result<std::vector<Item>>& items = locked->items_;
   if (!items) {
     return items.error();
   }
