@@ -63,12 +63,17 @@ base::Status writeFile(const std::string& path, const std::vector<Item>& items) 
 
 // Orders by creation time, then by ID byte-wise, so that the order does not depend on the file.
 void sortItems(std::vector<Item>& items) {
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  const auto before = [](const Item& a, const Item& b) {
     if (a.CreatedAt != b.CreatedAt) {
       return a.CreatedAt < b.CreatedAt;
     }
     return a.ID < b.ID;
-  });
+  };
+  // The store writes the list in this order, so a file is mostly sorted already and needs no
+  // buffer for a sort.
+  if (!std::is_sorted(items.begin(), items.end(), before)) {
+    std::stable_sort(items.begin(), items.end(), before);
+  }
 }
 
 }  // namespace
@@ -159,6 +164,7 @@ base::Result<std::vector<Item>> Store::Load() const {
   }
   // Two items with one ID would make every change by ID reach whichever comes first.
   std::unordered_map<std::string_view, size_t> positions;
+  positions.reserve(items->size());
   for (size_t i = 0; i < items->size(); ++i) {
     const auto [first, fresh] = positions.emplace((*items)[i].ID, i);
     if (!fresh) {

@@ -70,6 +70,11 @@ base::Result<std::optional<base::TimePoint>> TimeValue(std::string_view text, bo
 // tree.
 class ItemsReader final : public yaml::EventHandler {
  public:
+  // Room for the items of a file of text_size bytes in the layout tavrin writes, where an item
+  // with its ID and times takes well over kBytesPerItem, so that a list of thousands is not
+  // moved as it grows; a denser file grows the list as usual.
+  explicit ItemsReader(std::size_t text_size) { items_.reserve(text_size / kBytesPerItem); }
+
   void Scalar(std::string_view text, bool plain, int /*line*/,
               std::string_view /*anchor*/) override {
     if (fault_ || skipping_ > 0) {
@@ -205,6 +210,8 @@ class ItemsReader final : public yaml::EventHandler {
     return {};
   }
 
+  static constexpr std::size_t kBytesPerItem = 128;
+
   std::vector<Item> items_;
   std::optional<base::Error> fault_;
   int depth_ = 0;     // open collections around the next event
@@ -216,7 +223,7 @@ class ItemsReader final : public yaml::EventHandler {
 }  // namespace
 
 base::Result<std::vector<Item>> DecodeTodoFile(std::string_view yaml) {
-  ItemsReader reader;
+  ItemsReader reader(yaml.size());
   base::Result<yaml::LaterDocuments> later = yaml::ReadFirstDocument(yaml, reader);
   if (!later) {
     return later.error();
