@@ -119,23 +119,29 @@ base::Status RunTodoList(const Invocation& invocation, Env& env) {
   if (!filter) {
     return filter.error();
   }
-  TodoReadAhead<std::vector<todo::Item>> ahead(
-      env.cwd, [filter = *filter](const todo::Store& store) { return store.List(filter); });
+  // The listing as it is printed, built on the thread that reads ahead as well.
+  const auto listing =
+      [filter = *filter, profile = env.out_profile, json = invocation.Bool("json"),
+       ids = invocation.Bool("ids")](const todo::Store& store) -> base::Result<std::string> {
+    base::Result<std::vector<todo::Item>> items = store.List(filter);
+    if (!items) {
+      return items.error();
+    }
+    const std::vector<todo::Item> shown = todoDisplayOrder(std::move(*items));
+    return json ? renderTodoListJSON(shown) : renderTodoList(Palette(profile), shown, ids);
+  };
+  TodoReadAhead<std::string> ahead(env.cwd, listing);
   base::Result<todo::Store> store = OpenTodoStore(env);
   if (!store) {
     return store.error();
   }
-  std::optional<std::vector<todo::Item>> read = ahead.TakeFor(store->Root());
-  base::Result<std::vector<todo::Item>> items =
-      read ? base::Result<std::vector<todo::Item>>(std::move(*read)) : store->List(*filter);
-  if (!items) {
-    return items.error();
+  std::optional<std::string> read = ahead.TakeFor(store->Root());
+  base::Result<std::string> output =
+      read ? base::Result<std::string>(std::move(*read)) : listing(*store);
+  if (!output) {
+    return output.error();
   }
-  const std::vector<todo::Item> shown = todoDisplayOrder(std::move(*items));
-  if (invocation.Bool("json")) {
-    return WriteOut(env, renderTodoListJSON(shown));
-  }
-  return WriteOut(env, renderTodoList(Palette(env.out_profile), shown, invocation.Bool("ids")));
+  return WriteOut(env, *output);
 }
 
 base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
