@@ -4,8 +4,10 @@
 // 10,000 items in three layouts: as tavrin writes them, in flow style, and as edited by hand.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+#include <libfyaml.h>
 #include <yaml.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/dirs.h"
@@ -103,6 +105,17 @@ std::string Relayout(const std::vector<todo::Item>& items, Layout layout) {
   return out;
 }
 
+// Each layout at 1,000 and 10,000 items. With --benchmark_repetitions the fastest run is
+// reported too: on a shared machine it comes closest to the parse on a quiet core.
+void InEveryLayout(benchmark::internal::Benchmark* benchmark) {
+  benchmark->ArgNames({"layout", "items"})
+      ->ArgsProduct({{kWritten, kFlow, kHandEdited}, {1'000, kItems}})
+      ->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("min", [](const std::vector<double>& runs) {
+        return *std::min_element(runs.begin(), runs.end());
+      });
+}
+
 void BM_Decode(benchmark::State& state) {
   const std::string text = Relayout(bench::MakeTodoItems(static_cast<int>(state.range(1))),
                                     static_cast<Layout>(state.range(0)));
@@ -116,10 +129,7 @@ void BM_Decode(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_Decode)
-    ->ArgNames({"layout", "items"})
-    ->ArgsProduct({{kWritten, kFlow, kHandEdited}, {1'000, kItems}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Decode)->Apply(InEveryLayout);
 
 // The floor of BM_Decode: libyaml's event parser alone on the same text, every event read and
 // dropped.
@@ -141,10 +151,36 @@ void BM_EventsOnly(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_EventsOnly)
-    ->ArgNames({"layout", "items"})
-    ->ArgsProduct({{kWritten, kFlow, kHandEdited}, {1'000, kItems}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventsOnly)->Apply(InEveryLayout);
+
+// The same floor with libfyaml's event parser, which builds a scalar's text only when asked for
+// it: every scalar's text is asked for, as a reader of the file must.
+void BM_FyEventsOnly(benchmark::State& state) {
+  const std::string text = Relayout(bench::MakeTodoItems(static_cast<int>(state.range(1))),
+                                    static_cast<Layout>(state.range(0)));
+  fy_parse_cfg config{};
+  config.flags = FYPCF_QUIET;
+  for (auto _ : state) {
+    fy_parser* parser = fy_parser_create(&config);
+    fy_parser_set_string(parser, text.data(), text.size());
+    size_t bytes = 0;
+    while (fy_event* event = fy_parser_parse(parser)) {
+      if (event->type == FYET_SCALAR) {
+        size_t length = 0;
+        benchmark::DoNotOptimize(fy_token_get_text(event->scalar.value, &length));
+        bytes += length;
+      }
+      fy_parser_event_free(parser, event);
+    }
+    if (fy_parser_get_stream_error(parser)) {
+      state.SkipWithError("libfyaml failed to parse the text");
+    }
+    fy_parser_destroy(parser);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_FyEventsOnly)->Apply(InEveryLayout);
 
 void BM_Encode(benchmark::State& state) {
   const std::vector<todo::Item> items = bench::MakeTodoItems(kItems);

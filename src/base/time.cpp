@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cctype>
+#include <cstdint>
 
 #include "base/strings.h"
 
@@ -40,6 +42,16 @@ int Digits(std::string_view text, size_t pos, size_t width) {
   return value;
 }
 
+// Appends value, not negative, as exactly width decimal digits with leading zeros.
+void AppendDigits(std::string& out, std::int64_t value, int width) {
+  std::array<char, 20> digits{};
+  for (int i = width - 1; i >= 0; --i) {
+    digits[static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  out.append(digits.data(), static_cast<size_t>(width));
+}
+
 }  // namespace
 
 std::optional<TimePoint> TimeFromUTC(std::chrono::year_month_day date, nanoseconds time_of_day) {
@@ -59,13 +71,25 @@ TimePoint SystemNow() {
 }
 
 std::string FormatRFC3339(TimePoint t) {
-  std::string text = FormatUTC(t, "%Y-%m-%dT%H:%M:%S");
-  const auto nanos = ToCivil(t).time.subseconds().count();
-  if (nanos != 0) {
-    std::string fraction = fmt::format("{:09d}", nanos);
-    fraction.erase(fraction.find_last_not_of('0') + 1);
+  // Written digit by digit: every todo file write formats thousands of times.
+  const Civil civil = ToCivil(t);
+  std::string text;
+  text.reserve(30);
+  AppendDigits(text, static_cast<int>(civil.date.year()), 4);
+  text += '-';
+  AppendDigits(text, static_cast<unsigned>(civil.date.month()), 2);
+  text += '-';
+  AppendDigits(text, static_cast<unsigned>(civil.date.day()), 2);
+  text += 'T';
+  AppendDigits(text, civil.time.hours().count(), 2);
+  text += ':';
+  AppendDigits(text, civil.time.minutes().count(), 2);
+  text += ':';
+  AppendDigits(text, civil.time.seconds().count(), 2);
+  if (const auto nanos = civil.time.subseconds().count(); nanos != 0) {
     text += '.';
-    text += fraction;
+    AppendDigits(text, nanos, 9);
+    text.erase(text.find_last_not_of('0') + 1);
   }
   text += 'Z';
   return text;

@@ -18,7 +18,8 @@ constexpr std::string_view kIndicators = "-?:,[]{}#&*!|>'\"%@`";
 // Texts some reader resolves to a boolean or null, compared in lower case.
 constexpr std::array<std::string_view, 10> kReservedWords = {"y",     "n",  "yes", "no",   "true",
                                                              "false", "on", "off", "null", "~"};
-constexpr size_t kLongestReservedWord = 5;
+// The length of the longest of them, and of "+.inf".
+constexpr size_t kLongestWord = 5;
 
 // One decoded UTF-8 character: its code point and byte length; length 0 for invalid input.
 struct Rune {
@@ -238,16 +239,18 @@ bool CanBePlain(std::string_view text) {
   if (!HasOnlyPlainCharacters(text)) {
     return false;
   }
-  // Reserved words are short; a longer text is spared its lower-case copy.
-  if (text.size() <= kLongestReservedWord && std::find(kReservedWords.begin(), kReservedWords.end(),
-                                                       ToLower(text)) != kReservedWords.end()) {
+  // Every reserved word and special float is five characters or fewer; longer texts, most of
+  // what a file holds, need no lower-case copy.
+  if (text.size() <= kLongestWord && std::find(kReservedWords.begin(), kReservedWords.end(),
+                                               ToLower(text)) != kReservedWords.end()) {
     return false;
   }
   // "=" is YAML 1.1's value key and "<<" its merge key.
   if (text == "=" || text == "<<") {
     return false;
   }
-  return !LooksLikeNumber(text) && !LooksLikeTimestamp(text) && !IsSpecialFloat(text);
+  return !LooksLikeNumber(text) && !LooksLikeTimestamp(text) &&
+         (text.size() > kLongestWord || !IsSpecialFloat(text));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "cli/palette.h"
 #include "cli/runtime.h"
 #include "cli/todo_output.h"
+#include "cli/todo_read_ahead.h"
 #include "cli/todo_refs.h"
 #include "git/git.h"
 #include "todo/store.h"
@@ -118,19 +119,29 @@ base::Status RunTodoList(const Invocation& invocation, Env& env) {
   if (!filter) {
     return filter.error();
   }
+  // The listing as it is printed, built on the thread that reads ahead as well.
+  const auto listing =
+      [filter = *filter, profile = env.out_profile, json = invocation.Bool("json"),
+       ids = invocation.Bool("ids")](const todo::Store& store) -> base::Result<std::string> {
+    base::Result<std::vector<todo::Item>> items = store.List(filter);
+    if (!items) {
+      return items.error();
+    }
+    const std::vector<todo::Item> shown = todoDisplayOrder(std::move(*items));
+    return json ? renderTodoListJSON(shown) : renderTodoList(Palette(profile), shown, ids);
+  };
+  TodoReadAhead<std::string> ahead(env.cwd, listing);
   base::Result<todo::Store> store = OpenTodoStore(env);
   if (!store) {
     return store.error();
   }
-  base::Result<std::vector<todo::Item>> items = store->List(*filter);
-  if (!items) {
-    return items.error();
+  std::optional<std::string> read = ahead.TakeFor(store->Root());
+  base::Result<std::string> output =
+      read ? base::Result<std::string>(std::move(*read)) : listing(*store);
+  if (!output) {
+    return output.error();
   }
-  const std::vector<todo::Item> shown = todoDisplayOrder(std::move(*items));
-  if (invocation.Bool("json")) {
-    return WriteOut(env, renderTodoListJSON(shown));
-  }
-  return WriteOut(env, renderTodoList(Palette(env.out_profile), shown, invocation.Bool("ids")));
+  return WriteOut(env, *output);
 }
 
 base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
@@ -148,6 +159,8 @@ base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
   if (!text) {
     return text.error();
   }
+  TodoReadAhead<todo::LockedList> ahead(
+      env.cwd, [](const todo::Store& store) { return store.LockForChange(); });
   base::Result<Repository> repo = OpenRepository(env);
   if (!repo) {
     return repo.error();
@@ -160,7 +173,8 @@ base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
   if (!attribution) {
     return attribution.error();
   }
-  base::Result<todo::Item> item = store->Add(*text, attribution->session_id, attribution->branch);
+  base::Result<todo::Item> item =
+      store->Add(*text, attribution->session_id, attribution->branch, ahead.TakeFor(store->Root()));
   if (!item) {
     return item.error();
   }

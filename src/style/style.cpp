@@ -114,9 +114,8 @@ std::string Style::Render(std::string_view text, ColorProfile profile) const {
     return {};
   }
   const std::string prefix = TextPrefix(profile);
-  // One line without tabs in a style without a box is laid out as it is: it is only painted,
-  // sparing the layout's measuring of every line (the command line styles thousands of these).
-  if (!boxed && text.find_first_of("\n\t") == std::string_view::npos) {
+  // One line in no box is its own layout: the common case of a styled word or value.
+  if (!boxed && text.find_first_of("\r\n\t") == std::string_view::npos) {
     return Paint(prefix, text);
   }
   const std::vector<std::string> lines = Layout(text);

@@ -63,12 +63,17 @@ base::Status writeFile(const std::string& path, const std::vector<Item>& items) 
 
 // Orders by creation time, then by ID byte-wise, so that the order does not depend on the file.
 void sortItems(std::vector<Item>& items) {
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  const auto before = [](const Item& a, const Item& b) {
     if (a.CreatedAt != b.CreatedAt) {
       return a.CreatedAt < b.CreatedAt;
     }
     return a.ID < b.ID;
-  });
+  };
+  // The store writes the list in this order, so a file is mostly sorted already and needs no
+  // buffer for a sort.
+  if (!std::is_sorted(items.begin(), items.end(), before)) {
+    std::stable_sort(items.begin(), items.end(), before);
+  }
 }
 
 }  // namespace
@@ -159,6 +164,7 @@ base::Result<std::vector<Item>> Store::Load() const {
   }
   // Two items with one ID would make every change by ID reach whichever comes first.
   std::unordered_map<std::string_view, size_t> positions;
+  positions.reserve(items->size());
   for (size_t i = 0; i < items->size(); ++i) {
     const auto [first, fresh] = positions.emplace((*items)[i].ID, i);
     if (!fresh) {
@@ -179,7 +185,23 @@ base::Result<std::vector<Item>> Store::List(const Filter& filter) const {
   return items;
 }
 
-base::Status Store::update(const Change& change) const {
+base::Result<LockedList> Store::LockForChange() const {
+  base::Result<std::string> dir = dataDir();
+  if (!dir) {
+    return dir.error();
+  }
+  std::error_code code;
+  if (!fs::is_directory(*dir, code)) {
+    return base::Error(fmt::format("todo.Store: {} is not a directory yet", *dir));
+  }
+  base::Result<platform::DirectoryLock> lock = platform::DirectoryLock::Acquire(*dir);
+  if (!lock) {
+    return lock.error();
+  }
+  return LockedList(std::move(*dir), std::move(*lock), Load());
+}
+
+base::Status Store::update(const Change& change, std::optional<LockedList> locked) const {
   base::Result<std::string> dir = dataDir();
   if (!dir) {
     return dir.error();
@@ -187,13 +209,19 @@ base::Status Store::update(const Change& change) const {
   if (base::Status made = ensureDir(*dir); !made) {
     return made;
   }
-  // Without the lock two processes could both load the same list and the later rename would
-  // drop the other's change; flock is released by the kernel even if this process dies.
-  base::Result<platform::DirectoryLock> lock = platform::DirectoryLock::Acquire(*dir);
-  if (!lock) {
-    return base::Wrap(lock.error(), "todo.Store");
+  if (locked && locked->dir_ != *dir) {
+    locked.reset();
   }
-  base::Result<std::vector<Item>> items = Load();
+  if (!locked) {
+    // Without the lock two processes could both load the same list and the later rename would
+    // drop the other's change; flock is released by the kernel even if this process dies.
+    base::Result<platform::DirectoryLock> lock = platform::DirectoryLock::Acquire(*dir);
+    if (!lock) {
+      return base::Wrap(lock.error(), "todo.Store");
+    }
+    locked.emplace(LockedList(*dir, std::move(*lock), Load()));
+  }
+  base::Result<std::vector<Item>>& items = locked->items_;
   if (!items) {
     return items.error();
   }

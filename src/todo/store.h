@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/result.h"
 #include "base/time.h"
+#include "platform/files.h"
 #include "todo/todo.h"
 
 namespace todo {
@@ -17,6 +19,19 @@ using IDGenerator = std::function<base::Result<std::string>()>;
 // 16 lower-case hexadecimal digits from 8 secure random bytes; fails with
 // "todo.Store.randomID: %w" when the random source does.
 base::Result<std::string> randomID();
+
+// The list as Load gave it, error included, under the data directory's lock taken ahead of a
+// change (Store::LockForChange); the lock is released when this is dropped unused.
+class LockedList {
+ private:
+  friend class Store;
+  LockedList(std::string dir, platform::DirectoryLock lock, base::Result<std::vector<Item>> items)
+      : dir_(std::move(dir)), lock_(std::move(lock)), items_(std::move(items)) {}
+
+  std::string dir_;
+  platform::DirectoryLock lock_;
+  base::Result<std::vector<Item>> items_;
+};
 
 // The repository's todo list in <root>/.tavrin/todos.md. Keeps nothing between calls but its
 // root, clock and ID generator: every operation reads the file afresh. Every change is one
@@ -43,8 +58,16 @@ class Store {
   // Appends an open item with the trimmed text, session ID and branch, a fresh ID and the
   // current time, and returns it as stored. Fails with "todo.Store.Add: text is empty" before
   // reading anything, or with the errors of loading, ID generation and writing.
+  // With locked, the list locked and loaded ahead by a store on the same root stands in for
+  // the locking and loading of the change; its load error is the change's.
   base::Result<Item> Add(std::string_view text, std::string_view session_id,
-                         std::string_view branch) const;
+                         std::string_view branch,
+                         std::optional<LockedList> locked = std::nullopt) const;
+
+  // Takes the data directory's lock and loads the list, for a change that is still being
+  // prepared. Fails, taking nothing, when the data directory does not exist yet (the change
+  // creates it) or cannot be locked.
+  base::Result<LockedList> LockForChange() const;
 
   // Replaces the text of an open item with the trimmed text. Fails with
   // "todo.Store.UpdateText: id is empty", "... todo %q not found", "... text is empty" or
@@ -81,7 +104,7 @@ class Store {
 
   base::Result<std::string> dataDir() const;
   base::Result<std::string> logPath() const;
-  base::Status update(const Change& change) const;
+  base::Status update(const Change& change, std::optional<LockedList> locked = std::nullopt) const;
   base::Status mutate(std::string_view op, std::string_view id,
                       const std::function<base::Status(Item&)>& change) const;
   base::Result<std::string> nextID(const std::vector<Item>& items) const;

@@ -17,28 +17,30 @@ std::vector<Item>::iterator FindItem(std::vector<Item>& items, std::string_view 
 }  // namespace
 
 base::Result<Item> Store::Add(std::string_view text, std::string_view session_id,
-                              std::string_view branch) const {
+                              std::string_view branch, std::optional<LockedList> locked) const {
   const std::string_view trimmed = base::TrimSpace(text);
   if (trimmed.empty()) {
     return base::Error("todo.Store.Add: text is empty");
   }
   Item added;
-  base::Status status = update([&](std::vector<Item>& items) -> base::Result<bool> {
-    base::Result<std::string> id = nextID(items);
-    if (!id) {
-      return id.error();
-    }
-    const base::TimePoint now = now_();
-    added.ID = std::move(*id);
-    added.Text = std::string(trimmed);
-    added.Status = Status::Open();
-    added.CreatedAt = now;
-    added.UpdatedAt = now;
-    added.SessionID = std::string(base::TrimSpace(session_id));
-    added.Branch = std::string(base::TrimSpace(branch));
-    items.push_back(added);
-    return true;
-  });
+  base::Status status = update(
+      [&](std::vector<Item>& items) -> base::Result<bool> {
+        base::Result<std::string> id = nextID(items);
+        if (!id) {
+          return id.error();
+        }
+        const base::TimePoint now = now_();
+        added.ID = std::move(*id);
+        added.Text = std::string(trimmed);
+        added.Status = Status::Open();
+        added.CreatedAt = now;
+        added.UpdatedAt = now;
+        added.SessionID = std::string(base::TrimSpace(session_id));
+        added.Branch = std::string(base::TrimSpace(branch));
+        items.push_back(added);
+        return true;
+      },
+      std::move(locked));
   if (!status) {
     return status.error();
   }

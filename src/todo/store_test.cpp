@@ -90,6 +90,39 @@ TEST_F(TodoStoreTest, ADamagedFileFailsEveryOperationAndIsLeftAlone) {
   EXPECT_TRUE(base::HasCode(loaded.error(), std::errc::is_a_directory));
 }
 
+// A list locked and loaded ahead stands in for the change's own locking and loading; one locked
+// by a store on another root is dropped.
+TEST_F(TodoStoreTest, AddTakesAListLockedAhead) {
+  EXPECT_FALSE(store_.LockForChange()) << "no data directory yet";
+  AddItem("a", "first");
+  base::Result<LockedList> locked = store_.LockForChange();
+  ASSERT_TRUE(locked) << locked.error().message();
+  ids_.push_back("b");
+  ASSERT_TRUE(store_.Add("second", "", "", std::move(*locked)));
+  EXPECT_EQ(LoadOrFail().size(), 2u);
+
+  // Loaded before the file was damaged, the list would hide the damage; loaded under the lock,
+  // it carries the load's error to the change.
+  WriteTodoFile("- {id: c, text: odd, status: closed, created_at: 2025-03-14T09:30:00Z}\n");
+  locked = store_.LockForChange();
+  ASSERT_TRUE(locked);
+  ids_.push_back("d");
+  EXPECT_EQ(store_.Add("new", "", "", std::move(*locked)).error().message(),
+            "todo.Store.Load: item 0: todo \"c\": status \"closed\" is not recognized");
+
+  testsupport::TempDir other_dir;
+  other_dir.WriteFile(".tavrin/todos.md", "[]\n");
+  base::Result<Store> other = NewStore(other_dir.path());
+  ASSERT_TRUE(other);
+  locked = other->LockForChange();
+  ASSERT_TRUE(locked);
+  WriteTodoFile("[]\n");
+  ids_.push_back("e");
+  ASSERT_TRUE(store_.Add("mine", "", "", std::move(*locked)));
+  EXPECT_EQ(LoadOrFail().size(), 1u);
+  EXPECT_EQ(testsupport::ReadFileOrFail(other_dir.Join(".tavrin/todos.md")), "[]\n");
+}
+
 // Files that would read wrongly or without bound: each is refused with where it went wrong, and
 // no operation rewrites it.
 TEST_F(TodoStoreTest, RefusesFilesThatWouldLoseOrMultiplyItems) {

@@ -1,134 +1,243 @@
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "todo/todo_file.h"
-#include "yaml/document.h"
+#include "yaml/event_reader.h"
 
 namespace todo {
 
 namespace {
 
-// The text of a known key's value: null gives empty text, a mapping or sequence is an error.
-base::Result<std::string> TextValue(const yaml::Node& value, std::string_view key) {
-  if (value.IsNull()) {
-    return std::string();
+// The item keys the file knows; kIgnored for any other key, whose value is skipped.
+enum class Field : std::uint8_t {
+  kIgnored,
+  kID,
+  kText,
+  kStatus,
+  kCreatedAt,
+  kUpdatedAt,
+  kCompletedAt,
+  kSessionID,
+  kBranch,
+};
+
+Field FieldOf(std::string_view key) {
+  static constexpr std::pair<std::string_view, Field> kFields[] = {
+      {"id", Field::kID},
+      {"text", Field::kText},
+      {"status", Field::kStatus},
+      {"created_at", Field::kCreatedAt},
+      {"updated_at", Field::kUpdatedAt},
+      {"completed_at", Field::kCompletedAt},
+      {"session_id", Field::kSessionID},
+      {"branch", Field::kBranch},
+  };
+  for (const auto& [name, field] : kFields) {
+    if (key == name) {
+      return field;
+    }
   }
-  if (value.kind != yaml::Kind::kScalar) {
-    return base::Error(fmt::format("{}: expected a text, found a mapping or sequence", key));
-  }
-  return value.text;
+  return Field::kIgnored;
+}
+
+std::string_view KeyOf(Field field) {
+  static constexpr std::string_view kKeys[] = {
+      "",           "id",           "text",       "status", "created_at",
+      "updated_at", "completed_at", "session_id", "branch"};
+  return kKeys[static_cast<std::size_t>(field)];
 }
 
 // A timestamp value: null or empty text gives no time.
-base::Result<std::optional<base::TimePoint>> TimeValue(const yaml::Node& value,
-                                                       std::string_view key) {
-  base::Result<std::string> text = TextValue(value, key);
-  if (!text) {
-    return text.error();
-  }
-  if (text->empty()) {
+base::Result<std::optional<base::TimePoint>> TimeValue(std::string_view text, bool plain,
+                                                       Field field) {
+  if (yaml::IsNullScalar(text, plain) || text.empty()) {
     return std::optional<base::TimePoint>();
   }
-  base::Result<base::TimePoint> time = base::ParseRFC3339(*text);
+  base::Result<base::TimePoint> time = base::ParseRFC3339(text);
   if (!time) {
-    return base::Wrap(time.error(), key);
+    return base::Wrap(time.error(), KeyOf(field));
   }
   return std::optional<base::TimePoint>(*time);
 }
 
-base::Status SetField(Item& item, std::string_view key, const yaml::Node& value) {
-  if (key == "created_at" || key == "updated_at" || key == "completed_at") {
-    base::Result<std::optional<base::TimePoint>> time = TimeValue(value, key);
-    if (!time) {
-      return time.error();
+// Fills items straight from the parser's events: a sequence of mappings, each key of an item
+// read into its field as the value goes by. The first fault is kept and the rest of the text
+// still read, so that a syntax error anywhere in the document wins over it as it would in a
+// tree.
+class ItemsReader final : public yaml::EventHandler {
+ public:
+  // Room for the items of a file of text_size bytes in the layout tavrin writes, where an item
+  // with its ID and times takes well over kBytesPerItem, so that a list of thousands is not
+  // moved as it grows; a denser file grows the list as usual.
+  explicit ItemsReader(std::size_t text_size) { items_.reserve(text_size / kBytesPerItem); }
+
+  void Scalar(std::string_view text, bool plain, int /*line*/,
+              std::string_view /*anchor*/) override {
+    if (fault_ || skipping_ > 0) {
+      return;
     }
-    if (key == "completed_at") {
-      item.Completed = *time;
-    } else {
-      (key == "created_at" ? item.CreatedAt : item.UpdatedAt) = time->value_or(base::TimePoint{});
+    switch (depth_) {
+      case 0:
+        if (!yaml::IsNullScalar(text, plain)) {
+          Fail(base::Error("expected a list of todo items"));
+        }
+        return;
+      case 1:
+        Fail(ItemFault(base::Error("expected a mapping"), items_.size()));
+        return;
+      default:
+        if (!field_) {
+          // An item's key; a null one, like a key that is not known, has its value ignored.
+          field_ = yaml::IsNullScalar(text, plain) ? Field::kIgnored : FieldOf(text);
+          return;
+        }
+        if (base::Status set = SetField(*field_, text, plain); !set) {
+          Fail(ItemFault(set.error(), items_.size() - 1));
+        }
+        field_.reset();
+    }
+  }
+
+  void Start(yaml::Kind kind, int /*line*/, std::string_view /*anchor*/) override {
+    ++depth_;
+    if (fault_) {
+      return;
+    }
+    if (skipping_ > 0) {
+      ++skipping_;
+      return;
+    }
+    switch (depth_) {
+      case 1:
+        if (kind != yaml::Kind::kSequence) {
+          Fail(base::Error("expected a list of todo items"));
+        }
+        return;
+      case 2:
+        if (kind != yaml::Kind::kMapping) {
+          Fail(ItemFault(base::Error("expected a mapping"), items_.size()));
+          return;
+        }
+        items_.emplace_back();
+        field_.reset();
+        return;
+      default:
+        if (field_ && *field_ != Field::kIgnored) {
+          Fail(ItemFault(base::Error(fmt::format("{}: expected a text, found a mapping or sequence",
+                                                 KeyOf(*field_))),
+                         items_.size() - 1));
+          return;
+        }
+        // A list or mapping as a key, or as the value of a key that is not known: skipped
+        // whole.
+        skipping_ = 1;
+    }
+  }
+
+  void End() override {
+    --depth_;
+    if (skipping_ == 0 || --skipping_ > 0) {
+      return;
+    }
+    // The skipped collection was a key, whose value is skipped too, or a value.
+    field_ = field_ ? std::nullopt : std::optional<Field>(Field::kIgnored);
+  }
+
+  base::Result<std::vector<Item>> Take() {
+    if (fault_) {
+      return *fault_;
+    }
+    return std::move(items_);
+  }
+
+ private:
+  static base::Error ItemFault(const base::Error& fault, std::size_t index) {
+    return base::Wrap(fault, fmt::format("item {}", index));
+  }
+
+  void Fail(base::Error fault) {
+    if (!fault_) {
+      fault_ = std::move(fault);
+    }
+  }
+
+  base::Status SetField(Field field, std::string_view text, bool plain) {
+    Item& item = items_.back();
+    switch (field) {
+      case Field::kCreatedAt:
+      case Field::kUpdatedAt:
+      case Field::kCompletedAt: {
+        base::Result<std::optional<base::TimePoint>> time = TimeValue(text, plain, field);
+        if (!time) {
+          return time.error();
+        }
+        if (field == Field::kCompletedAt) {
+          item.Completed = *time;
+        } else {
+          (field == Field::kCreatedAt ? item.CreatedAt : item.UpdatedAt) =
+              time->value_or(base::TimePoint{});
+        }
+        return {};
+      }
+      case Field::kIgnored:
+        return {};
+      default:
+        break;
+    }
+    // Null gives an empty text.
+    const std::string_view value = yaml::IsNullScalar(text, plain) ? std::string_view() : text;
+    switch (field) {
+      case Field::kID:
+        item.ID = value;
+        break;
+      case Field::kText:
+        item.Text = value;
+        break;
+      case Field::kStatus:
+        item.Status = Status(std::string(value));
+        break;
+      case Field::kSessionID:
+        item.SessionID = value;
+        break;
+      default:
+        item.Branch = value;
+        break;
     }
     return {};
   }
-  std::string* field = nullptr;
-  if (key == "id") {
-    field = &item.ID;
-  } else if (key == "text") {
-    field = &item.Text;
-  } else if (key == "session_id") {
-    field = &item.SessionID;
-  } else if (key == "branch") {
-    field = &item.Branch;
-  } else if (key != "status") {
-    return {};
-  }
-  base::Result<std::string> text = TextValue(value, key);
-  if (!text) {
-    return text.error();
-  }
-  if (field == nullptr) {
-    item.Status = Status(std::move(*text));
-  } else {
-    *field = std::move(*text);
-  }
-  return {};
-}
 
-base::Result<Item> DecodeItem(const yaml::Document& document, const yaml::Node& node) {
-  if (node.kind != yaml::Kind::kMapping) {
-    return base::Error("expected a mapping");
-  }
-  Item item;
-  const auto children = document.children(node);
-  for (size_t i = 0; i + 1 < children.size(); i += 2) {
-    if (!children[i]->IsScalar()) {
-      continue;
-    }
-    if (base::Status status = SetField(item, children[i]->text, *children[i + 1]); !status) {
-      return status.error();
-    }
-  }
-  return item;
-}
+  static constexpr std::size_t kBytesPerItem = 128;
 
-base::Result<std::vector<Item>> DecodeDocument(const yaml::Document& document) {
-  std::vector<Item> items;
-  const yaml::Node* root = document.root();
-  if (root == nullptr || root->IsNull()) {
-    return items;
-  }
-  if (root->kind != yaml::Kind::kSequence) {
-    return base::Error("expected a list of todo items");
-  }
-  const auto nodes = document.children(*root);
-  items.reserve(nodes.size());
-  for (const yaml::Node* node : nodes) {
-    base::Result<Item> item = DecodeItem(document, *node);
-    if (!item) {
-      return base::Wrap(item.error(), fmt::format("item {}", items.size()));
-    }
-    items.push_back(std::move(*item));
-  }
-  return items;
-}
+  std::vector<Item> items_;
+  std::optional<base::Error> fault_;
+  int depth_ = 0;     // open collections around the next event
+  int skipping_ = 0;  // open collections of a skipped key or value
+  // The field of the key just read, until its value comes.
+  std::optional<Field> field_;
+};
 
 }  // namespace
 
 base::Result<std::vector<Item>> DecodeTodoFile(std::string_view yaml) {
-  base::Result<yaml::Document> document = yaml::Parse(yaml);
-  if (!document) {
-    return document.error();
+  ItemsReader reader(yaml.size());
+  base::Result<yaml::LaterDocuments> later = yaml::ReadFirstDocument(yaml, reader);
+  if (!later) {
+    return later.error();
   }
   // Items after a "---" line would be dropped, and lost at the next write.
-  if (document->later_error()) {
-    return *document->later_error();
+  if (later->error) {
+    return *later->error;
   }
-  if (const std::optional<int> line = document->second_document_line()) {
+  if (later->second_document_line) {
     return base::Error(
-        fmt::format("line {}: a second YAML document is not supported in the todo file", *line));
+        fmt::format("line {}: a second YAML document is not supported in the todo file",
+                    *later->second_document_line));
   }
-  return DecodeDocument(*document);
+  return reader.Take();
 }
 
 }  // namespace todo

@@ -135,6 +135,31 @@ TEST(TodoFile, RefusesTextThatIsNotAListOfItems) {
   EXPECT_NE(broken.error().message().find("line"), std::string::npos) << broken.error().message();
 }
 
+TEST(TodoFile, ReadsAliasesAndSkipsWhatItDoesNotKnow) {
+  base::Result<std::vector<Item>> items = DecodeTodoFile(
+      "- &first {id: a1, text: &t Shared text, status: open, created_at: 2025-03-14T09:30:15Z}\n"
+      "- id: a2\n"
+      "  ? [complex, key]\n"
+      "  : ignored\n"
+      "  text: *t\n"
+      "  tags: &tags [x, {text: not this}]\n"
+      "  status: open\n"
+      "  created_at: 2025-03-14T09:30:15Z\n"
+      "- *first\n");
+  ASSERT_TRUE(items) << items.error().message();
+  Item first = MakeItem("a1", "Shared text");
+  first.UpdatedAt = {};
+  Item second = first;
+  second.ID = "a2";
+  EXPECT_EQ(*items, (std::vector<Item>{first, second, first}));
+}
+
+TEST(TodoFile, ASyntaxErrorAnywhereWinsOverAFaultyItemBeforeIt) {
+  base::Result<std::vector<Item>> items = DecodeTodoFile("- just text\n- id: [unclosed\n");
+  ASSERT_FALSE(items);
+  EXPECT_EQ(items.error().message(), "line 3, column 1: end of sequence flow not found");
+}
+
 // Texts a naive writer would turn into numbers, booleans, nulls, mappings, lists, comments or
 // lost white space; each must read back as the same string.
 std::vector<std::string> TrickyTexts() {

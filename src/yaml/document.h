@@ -10,10 +10,9 @@
 
 #include "base/error.h"
 #include "base/result.h"
+#include "yaml/event_reader.h"
 
 namespace yaml {
-
-enum class Kind : std::uint8_t { kScalar, kSequence, kMapping };
 
 // One node of a parsed document. An alias is the node it names, shared, never copied.
 struct Node {
@@ -32,7 +31,7 @@ struct Node {
 
  private:
   friend class Document;
-  friend class DocumentBuilder;
+  friend class TreeBuilder;
   std::uint32_t first_ = 0;  // the children's place in the document
   std::uint32_t count_ = 0;
 };
@@ -53,7 +52,7 @@ class Document {
   const std::optional<base::Error>& later_error() const { return later_error_; }
 
  private:
-  friend class DocumentBuilder;
+  friend class TreeBuilder;
   std::deque<Node> nodes_;
   std::vector<const Node*> children_;
   const Node* root_ = nullptr;
@@ -61,9 +60,7 @@ class Document {
   std::optional<base::Error> later_error_;
 };
 
-// Parses the first document of text; later documents are only scanned for syntax. Fails with
-// "line L, column C: <problem>" for malformed YAML, for aliases that together expand to more than
-// ten times the size of the text, and for nesting deeper than 256 levels.
+// The first document of text as a tree, read by ReadFirstDocument and failing as it does.
 base::Result<Document> Parse(std::string_view text);
 
 }  // namespace yaml

@@ -2,6 +2,9 @@
 
 #include <utf8proc.h>
 
+#include <cstdint>
+#include <cstring>
+
 namespace yaml {
 
 namespace {
@@ -19,6 +22,24 @@ std::size_t ValidLength(std::string_view text, std::size_t pos) {
   return length > 0 ? static_cast<std::size_t>(length) : 0;
 }
 
+// The end of the run of ASCII bytes from pos, found eight bytes at a time: a text tavrin wrote is
+// mostly ASCII, and this check runs before every parse.
+std::size_t AsciiRunEnd(std::string_view text, std::size_t pos) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  std::uint64_t word = 0;
+  while (pos + sizeof word <= text.size()) {
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    if ((word & kHighBits) != 0) {
+      break;
+    }
+    pos += sizeof word;
+  }
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) {
+    ++pos;
+  }
+  return pos;
+}
+
 void AppendCarried(std::string& out, unsigned char byte) {
   const unsigned code = 0x10FF00U + byte;
   out += static_cast<char>(kLead);
@@ -30,9 +51,13 @@ void AppendCarried(std::string& out, unsigned char byte) {
 }  // namespace
 
 std::optional<std::string> CarryStrayBytes(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size() && ValidLength(text, pos) > 0) {
-    pos += ValidLength(text, pos);
+  std::size_t pos = AsciiRunEnd(text, 0);
+  while (pos < text.size()) {
+    const std::size_t length = ValidLength(text, pos);
+    if (length == 0) {
+      break;
+    }
+    pos = AsciiRunEnd(text, pos + length);
   }
   if (pos == text.size()) {
     return std::nullopt;

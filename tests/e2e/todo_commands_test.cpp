@@ -125,6 +125,30 @@ TEST_F(TodoCommands, ListNumbersOpenItemsFirstThenDoneOnes) {
             "Todo List\n\nOpen\n  1. [ ] alpha\n  2. [ ] beta\n  3. [ ] gamma\n");
 }
 
+// The list is read, and locked for a change, while git looks for the root, in the nearest
+// directory holding ".git"; a guess git does not confirm is dropped.
+TEST_F(TodoCommands, ListAndAddUseTheListOfTheRootGitNames) {
+  Ok({"todo", "add", "alpha"});
+  std::filesystem::create_directories(repo_.Join("sub/deeper"));
+  RunResult run = tavrin_.Run({"todo", "add", "beta"}, repo_.Join("sub/deeper"));
+  EXPECT_EQ(run.out, "Added todo\n  [ ] beta\n") << run.err;
+  const std::string expected = "Todo List\n\nOpen\n  1. [ ] alpha\n  2. [ ] beta\n";
+  run = tavrin_.Run({"todo", "list"}, repo_.Join("sub/deeper"));
+  EXPECT_EQ(run.out, expected) << run.err;
+
+  // An empty ".git" is no repository to git, which goes on to the root above it.
+  std::filesystem::create_directories(repo_.Join("decoy/.git"));
+  const std::string decoy =
+      "- {id: d, text: decoy, status: open, created_at: 2025-03-14T09:30:15Z}\n";
+  repo_.WriteFile("decoy/.tavrin/todos.md", decoy);
+  run = tavrin_.Run({"todo", "list"}, repo_.Join("decoy"));
+  EXPECT_EQ(run.out, expected) << run.err;
+  run = tavrin_.Run({"todo", "add", "gamma"}, repo_.Join("decoy"));
+  EXPECT_EQ(run.out, "Added todo\n  [ ] gamma\n") << run.err;
+  EXPECT_EQ(Ok({"todo", "list"}), expected + "  3. [ ] gamma\n");
+  EXPECT_EQ(ReadFileOrFail(repo_.Join("decoy/.tavrin/todos.md")), decoy);
+}
+
 TEST_F(TodoCommands, RefsByIDAndSignedNumbers) {
   Ok({"todo", "add", "alpha"});
   Ok({"todo", "add", "beta"});

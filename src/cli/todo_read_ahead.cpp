@@ -1,0 +1,20 @@
+#include "cli/todo_read_ahead.h"
+
+#include <filesystem>
+
+namespace cli {
+
+std::string GuessRepoRoot(const std::string& dir) {
+  std::error_code code;
+  for (std::filesystem::path path(dir); !path.empty(); path = path.parent_path()) {
+    if (std::filesystem::exists(path / ".git", code)) {
+      return path.string();
+    }
+    if (path == path.parent_path()) {
+      break;
+    }
+  }
+  return {};
+}
+
+}  // namespace cli
