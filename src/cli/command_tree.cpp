@@ -79,8 +79,7 @@ std::vector<FlagSpec> TodoFilterFlags(std::vector<FlagSpec> extra = {}) {
 
 base::Status RunRoot(const Invocation& invocation, Env& env) {
   if (invocation.Bool("version")) {
-    return WriteOut(env, renderCLIConfirmation(Palette(env.out_profile), "tavrin",
-                                               {{"version", displayedVersion()}}));
+    return PrintVersion(env);
   }
   return RunBareCommand(env);
 }
@@ -129,6 +128,11 @@ std::unique_ptr<Command> NewSkillCommand() {
 }
 
 }  // namespace
+
+base::Status PrintVersion(Env& env) {
+  return WriteOut(env, renderCLIConfirmation(Palette(env.out_profile), "tavrin",
+                                             {{"version", displayedVersion()}}));
+}
 
 std::unique_ptr<Command> newRootCommand() {
   auto root =

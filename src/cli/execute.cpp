@@ -31,6 +31,12 @@ int ReportFailure(Env& env, const base::Error& err) {
 }  // namespace
 
 base::Status Execute(const std::vector<std::string>& args, Env& env) {
+  // Scripts ask for the version alone to learn what is installed; that answer skips building the
+  // command tree, so it costs little more than starting the process. The parsed flag prints the
+  // same.
+  if (args.size() == 1 && (args[0] == "--version" || args[0] == "-v")) {
+    return PrintVersion(env);
+  }
   const std::unique_ptr<Command> root = newRootCommand();
   const base::Result<ParseResult> parsed = Parse(*root, args);
   if (!parsed) {

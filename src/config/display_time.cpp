@@ -1,101 +1,102 @@
 #include "config/display_time.h"
 
-#include <date/date.h>
-#include <date/tz.h>
+#include <absl/strings/ascii.h>
+#include <absl/time/time.h>
 #include <fmt/format.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <exception>
 #include <utility>
 
 #include "base/strings.h"
 
 namespace config {
 
+struct LoadedZone {
+  absl::TimeZone zone;
+};
+
 namespace {
 
-constexpr std::string_view kZoneInfoDir = "/usr/share/zoneinfo/";
-
-// The machine's zone the way the C library picks it: TZ when set (a leading ":" allowed, empty
-// meaning UTC), else the system setting. The date library's current_zone() looks only at the
-// system setting, so TZ is read here. A TZ the database does not know, such as a POSIX rule
-// string, and a machine without a zone setting both give UTC (null).
-const date::time_zone* LocalZone() {
-  try {
-    const char* tz = std::getenv("TZ");
-    if (tz == nullptr) {
-      return date::current_zone();
+// Whether name has the shape of a name in the time-zone database ("Europe/Paris", "Etc/GMT+5"):
+// parts of letters, digits, ".", "_", "-" and "+" between single slashes. This keeps paths, "." and
+// ".." parts and the library's own prefixed forms ("file:", "libc:", "Fixed/UTC+hh:mm:ss") out of
+// what a zone name can reach.
+bool IsZoneName(std::string_view name) {
+  for (std::string_view part : base::Split(name, "/")) {
+    if (part.empty() || part == "." || part == "..") {
+      return false;
     }
-    std::string_view name = tz;
-    if (name.starts_with(':')) {
-      name.remove_prefix(1);
+    for (const char c : part) {
+      if (!absl::ascii_isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '+' &&
+          c != '.') {
+        return false;
+      }
     }
-    if (name.starts_with(kZoneInfoDir)) {
-      name.remove_prefix(kZoneInfoDir.size());
-    }
-    if (name.empty()) {
-      return nullptr;
-    }
-    return date::locate_zone(name);
-  } catch (const std::exception&) {
-    return nullptr;
   }
+  return true;
 }
 
-// The database's zone of that name; the library reports an unknown name (and a missing
-// database) by throwing.
-const date::time_zone* FindZone(std::string_view name) {
-  try {
-    return date::locate_zone(name);
-  } catch (const std::exception&) {
+// The zone the database holds under name, read from the system's zoneinfo files.
+std::shared_ptr<const LoadedZone> LoadZone(std::string_view name) {
+  // Debian builds Abseil with its own string_view type.
+  absl::TimeZone zone;
+  if (!absl::LoadTimeZone(absl::string_view(name.data(), name.size()), &zone)) {
     return nullptr;
   }
+  return std::make_shared<const LoadedZone>(LoadedZone{zone});
+}
+
+// The machine's zone the way the C library picks it: TZ when set (a leading ":" allowed, empty
+// meaning UTC), a zone name or the path of a zone file; else /etc/localtime. A TZ that names no
+// zone, such as a POSIX rule string, and a machine without a zone setting both give UTC (null).
+std::shared_ptr<const LoadedZone> LocalZone() {
+  const char* tz = std::getenv("TZ");
+  std::string_view name = tz == nullptr ? "/etc/localtime" : tz;
+  if (name.starts_with(':')) {
+    name.remove_prefix(1);
+  }
+  if (!name.starts_with('/') && !IsZoneName(name)) {
+    return nullptr;
+  }
+  return LoadZone(name);
 }
 
 // An instant broken down in a zone, to the second.
 struct ZonedTime {
-  date::year_month_day day;
-  date::hh_mm_ss<std::chrono::seconds> time;
-  std::chrono::seconds offset;
+  absl::CivilSecond time;
+  int offset;
   std::string abbreviation;
 };
 
-ZonedTime InZone(const date::time_zone* zone, base::TimePoint t) {
+ZonedTime InZone(const LoadedZone* zone, base::TimePoint t) {
   // Display drops the fraction of a second rather than rounding it up into the next second.
-  const date::sys_seconds utc = std::chrono::floor<std::chrono::seconds>(t);
-  std::chrono::seconds offset{0};
-  std::string abbreviation = "UTC";
-  if (zone != nullptr) {
-    const date::sys_info info = zone->get_info(utc);
-    offset = info.offset;
-    abbreviation = info.abbrev;
+  const absl::Time instant =
+      absl::FromUnixSeconds(std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count());
+  if (zone == nullptr) {
+    return ZonedTime{absl::ToCivilSecond(instant, absl::UTCTimeZone()), 0, "UTC"};
   }
-  const date::local_seconds local{utc.time_since_epoch() + offset};
-  const date::local_days day = std::chrono::floor<date::days>(local);
-  return ZonedTime{date::year_month_day(day), date::hh_mm_ss<std::chrono::seconds>(local - day),
-                   offset, std::move(abbreviation)};
+  const absl::TimeZone::CivilInfo info = zone->zone.At(instant);
+  return ZonedTime{info.cs, info.offset, info.zone_abbr};
 }
 
 std::string Date(const ZonedTime& z) {
-  return fmt::format("{:04}-{:02}-{:02}", static_cast<int>(z.day.year()),
-                     static_cast<unsigned>(z.day.month()), static_cast<unsigned>(z.day.day()));
+  return fmt::format("{:04}-{:02}-{:02}", z.time.year(), z.time.month(), z.time.day());
 }
 
 // The hour on a 12-hour dial (1-12) and its half of the day.
-std::pair<long, std::string_view> TwelveHourClock(const ZonedTime& z) {
-  const long hour = z.time.hours().count();
+std::pair<int, std::string_view> TwelveHourClock(const ZonedTime& z) {
+  const int hour = z.time.hour();
   return {hour % 12 == 0 ? 12 : hour % 12, hour < 12 ? "AM" : "PM"};
 }
 
 // "Z" for a zero offset, else "+HH:mm" / "-HH:mm"; seconds of historic offsets are dropped.
-std::string Offset(std::chrono::seconds offset) {
-  if (offset.count() == 0) {
+std::string Offset(int offset) {
+  if (offset == 0) {
     return "Z";
   }
-  const long long total = offset.count() < 0 ? -offset.count() : offset.count();
-  return fmt::format("{}{:02}:{:02}", offset.count() < 0 ? '-' : '+', total / 3600,
-                     total % 3600 / 60);
+  const int total = offset < 0 ? -offset : offset;
+  return fmt::format("{}{:02}:{:02}", offset < 0 ? '-' : '+', total / 3600, total % 3600 / 60);
 }
 
 base::Error TimezoneError(std::string_view timezone) {
@@ -106,25 +107,23 @@ base::Error TimezoneError(std::string_view timezone) {
 }  // namespace
 
 std::string DisplayTimeFormatter::DateTime(base::TimePoint t) const {
-  const ZonedTime z = InZone(location_, t);
+  const ZonedTime z = InZone(location_.get(), t);
   if (TwelveHour()) {
     const auto [hour, half] = TwelveHourClock(z);
-    return fmt::format("{} {}:{:02}:{:02} {} {}", Date(z), hour, z.time.minutes().count(),
-                       z.time.seconds().count(), half, z.abbreviation);
+    return fmt::format("{} {}:{:02}:{:02} {} {}", Date(z), hour, z.time.minute(), z.time.second(),
+                       half, z.abbreviation);
   }
-  return fmt::format("{}T{:02}:{:02}:{:02}{}", Date(z), z.time.hours().count(),
-                     z.time.minutes().count(), z.time.seconds().count(), Offset(z.offset));
+  return fmt::format("{}T{:02}:{:02}:{:02}{}", Date(z), z.time.hour(), z.time.minute(),
+                     z.time.second(), Offset(z.offset));
 }
 
 std::string DisplayTimeFormatter::EventTime(base::TimePoint t) const {
-  const ZonedTime z = InZone(location_, t);
+  const ZonedTime z = InZone(location_.get(), t);
   if (TwelveHour()) {
     const auto [hour, half] = TwelveHourClock(z);
-    return fmt::format("{} {}:{:02} {} {}", Date(z), hour, z.time.minutes().count(), half,
-                       z.abbreviation);
+    return fmt::format("{} {}:{:02} {} {}", Date(z), hour, z.time.minute(), half, z.abbreviation);
   }
-  return fmt::format("{} {:02}:{:02} {}", Date(z), z.time.hours().count(), z.time.minutes().count(),
-                     z.abbreviation);
+  return fmt::format("{} {:02}:{:02} {}", Date(z), z.time.hour(), z.time.minute(), z.abbreviation);
 }
 
 base::Result<DisplayTimeFormatter> NewDisplayTimeFormatter(std::string_view timezone,
@@ -133,11 +132,11 @@ base::Result<DisplayTimeFormatter> NewDisplayTimeFormatter(std::string_view time
   if (zone_name.empty()) {
     zone_name = "UTC";
   }
-  const date::time_zone* zone = nullptr;
+  std::shared_ptr<const LoadedZone> zone;
   if (zone_name == "local") {
     zone = LocalZone();
   } else if (zone_name != "UTC") {
-    zone = FindZone(zone_name);
+    zone = IsZoneName(zone_name) ? LoadZone(zone_name) : nullptr;
     if (zone == nullptr) {
       return TimezoneError(zone_name);
     }

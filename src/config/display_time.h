@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -7,11 +8,10 @@
 #include "base/result.h"
 #include "base/time.h"
 
-namespace date {
-class time_zone;
-}  // namespace date
-
 namespace config {
+
+// A zone read from the time-zone database; defined beside the code that reads it.
+struct LoadedZone;
 
 // Formats instants for display in one time zone with a 24-hour or 12-hour clock. A value: cheap
 // to copy, never changed once built, safe to share between threads.
@@ -30,13 +30,13 @@ class DisplayTimeFormatter {
  private:
   friend base::Result<DisplayTimeFormatter> NewDisplayTimeFormatter(std::string_view timezone,
                                                                     std::string_view clock_format);
-  DisplayTimeFormatter(const date::time_zone* location, std::string clock_format)
-      : location_(location), clock_format_(std::move(clock_format)) {}
+  DisplayTimeFormatter(std::shared_ptr<const LoadedZone> location, std::string clock_format)
+      : location_(std::move(location)), clock_format_(std::move(clock_format)) {}
 
   bool TwelveHour() const { return clock_format_ == "12h"; }
 
-  // Null means UTC. Zones live in the time-zone database for the whole run.
-  const date::time_zone* location_ = nullptr;
+  // Null means UTC.
+  std::shared_ptr<const LoadedZone> location_;
   std::string clock_format_;
 };
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -54,6 +56,21 @@ TEST(DisplayTimeFormatter, FormatsInTheZoneWithTheClockLayout) {
        "2025-01-15 14:07 GMT"},
       {"UTC", "24h", "2025-03-05T14:07:59.999Z", "2025-03-05T14:07:59Z", "2025-03-05 14:07 UTC"},
       {"UTC", "24h", "1969-12-31T23:59:59.5Z", "1969-12-31T23:59:59Z", "1969-12-31 23:59 UTC"},
+      // The hour the clocks skip and the hour they repeat: the instant decides the offset.
+      {"America/New_York", "24h", "2025-03-09T06:59:59Z", "2025-03-09T01:59:59-05:00",
+       "2025-03-09 01:59 EST"},
+      {"America/New_York", "24h", "2025-03-09T07:00:00Z", "2025-03-09T03:00:00-04:00",
+       "2025-03-09 03:00 EDT"},
+      {"America/New_York", "12h", "2025-11-02T05:30:00Z", "2025-11-02 1:30:00 AM EDT",
+       "2025-11-02 1:30 AM EDT"},
+      {"America/New_York", "12h", "2025-11-02T06:30:00Z", "2025-11-02 1:30:00 AM EST",
+       "2025-11-02 1:30 AM EST"},
+      // Local mean time, an offset with seconds (-4:56:02), and a summer past the zone file's
+      // last transition, which only the file's closing rule describes.
+      {"America/New_York", "24h", "1880-01-01T00:00:00Z", "1879-12-31T19:03:58-04:56",
+       "1879-12-31 19:03 LMT"},
+      {"America/New_York", "24h", "2040-07-01T12:00:00Z", "2040-07-01T08:00:00-04:00",
+       "2040-07-01 08:00 EDT"},
   };
   for (const FormatCase& c : cases) {
     const DisplayTimeFormatter formatter = Formatter(c.timezone, c.clock);
@@ -80,6 +97,18 @@ TEST(NewDisplayTimeFormatter, RejectsUnknownZonesAndClockFormats) {
        "display.timezone \"Mars/Base\" must be \"UTC\", \"local\", or a valid IANA timezone"},
       {{"Local", "24h"},
        "display.timezone \"Local\" must be \"UTC\", \"local\", or a valid IANA timezone"},
+      // Paths and the zone library's own forms are not zone names, though it could load them.
+      {{"/usr/share/zoneinfo/Europe/Paris", "24h"},
+       "display.timezone \"/usr/share/zoneinfo/Europe/Paris\" must be \"UTC\", \"local\", or a "
+       "valid IANA timezone"},
+      {{"Europe/../Europe/Paris", "24h"},
+       "display.timezone \"Europe/../Europe/Paris\" must be \"UTC\", \"local\", or a valid IANA "
+       "timezone"},
+      {{"libc:localtime", "24h"},
+       "display.timezone \"libc:localtime\" must be \"UTC\", \"local\", or a valid IANA timezone"},
+      {{"Fixed/UTC+01:00:00", "24h"},
+       "display.timezone \"Fixed/UTC+01:00:00\" must be \"UTC\", \"local\", or a valid IANA "
+       "timezone"},
       {{"UTC", "13h"}, "display.clock_format \"13h\" must be \"12h\" or \"24h\""},
       {{"UTC", " 12H "}, "display.clock_format \" 12H \" must be \"12h\" or \"24h\""},
   };
@@ -133,6 +162,28 @@ TEST_F(LocalZoneTest, LocalIsUTCWhenTZIsEmptyOrUnknown) {
   EXPECT_EQ(LocalEventTime("", "24h", "2025-01-15T14:07:09Z"), "2025-01-15 14:07 UTC");
   EXPECT_EQ(LocalEventTime("Nowhere/Special", "12h", "2025-01-15T14:07:09Z"),
             "2025-01-15 2:07 PM UTC");
+  EXPECT_EQ(LocalEventTime("EST5EDT,M3.2.0,M11.1.0", "24h", "2025-01-15T14:07:09Z"),
+            "2025-01-15 14:07 UTC");
+  EXPECT_EQ(LocalEventTime("Fixed/UTC+09:00:00", "24h", "2025-01-15T14:07:09Z"),
+            "2025-01-15 14:07 UTC");
+}
+
+// Without TZ the zone is the system's, the one the C library reads too; TZ may also name that
+// file by its path.
+TEST_F(LocalZoneTest, LocalWithoutTZIsTheSystemZone) {
+  for (const char* instant : {"2025-01-15T14:07:09Z", "2025-07-15T14:07:09Z"}) {
+    ::unsetenv("TZ");
+    ::tzset();
+    const base::TimePoint t = At(instant);
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(t));
+    std::tm local{};
+    ASSERT_NE(::localtime_r(&seconds, &local), nullptr);
+    char expected[64];
+    ASSERT_GT(std::strftime(expected, sizeof expected, "%Y-%m-%d %H:%M %Z", &local), 0u);
+    EXPECT_EQ(Formatter("local", "24h").EventTime(t), expected) << instant;
+    EXPECT_EQ(LocalEventTime(":/etc/localtime", "24h", instant), expected) << instant;
+  }
 }
 
 }  // namespace

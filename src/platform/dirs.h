@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// The user's home directory: $HOME, else the password database.
+// The user's home directory: $HOME, else the user's line in /etc/passwd.
 base::Result<std::string> HomeDir();
 
 // The directory for temporary files: $TMPDIR, else /tmp.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -11,6 +12,32 @@
 #include "platform/dirs.h"
 
 namespace platform {
+
+namespace {
+
+// The home directory of the user's line in /etc/passwd, empty when there is none. The file is
+// read directly: getpwuid goes through the name-service modules, which the C library loads at run
+// time and a statically linked executable cannot.
+std::string PasswdHome(uid_t uid) {
+  std::FILE* file = std::fopen("/etc/passwd", "re");
+  if (file == nullptr) {
+    return {};
+  }
+  std::string home;
+  passwd entry{};
+  passwd* found = nullptr;
+  char buffer[4096];
+  while (::fgetpwent_r(file, &entry, buffer, sizeof buffer, &found) == 0) {
+    if (found->pw_uid == uid) {
+      home = found->pw_dir == nullptr ? "" : found->pw_dir;
+      break;
+    }
+  }
+  std::fclose(file);
+  return home;
+}
+
+}  // namespace
 
 std::string GetEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -21,8 +48,8 @@ base::Result<std::string> HomeDir() {
   if (std::string home = GetEnv("HOME"); !home.empty()) {
     return home;
   }
-  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-    return std::string(entry->pw_dir);
+  if (std::string home = PasswdHome(::getuid()); !home.empty()) {
+    return home;
   }
   return base::Error("home directory: $HOME is not set and the user has no home directory");
 }

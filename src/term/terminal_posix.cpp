@@ -22,7 +22,7 @@ struct EmergencySlot {
 };
 
 struct EmergencyState {
-  EmergencySlot slots[2];
+  EmergencySlot slots[2]{};
   std::atomic<int> active_slot{0};
   std::atomic<int> in_fd{-1};
   std::atomic<int> out_fd{-1};
@@ -31,7 +31,8 @@ struct EmergencyState {
   termios saved{};                 // written once in Open, before the state is armed
 };
 
-EmergencyState g_emergency;
+// Constant-initialized: no code runs for it at start-up.
+constinit EmergencyState g_emergency;
 
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "the emergency path must not take locks");
