@@ -43,6 +43,15 @@ class TuiHandoffTest : public TuiTest {
     return dir;
   }
 
+  // Waits for the session of ChangeThreeFiles, then asks for its handoff through the palette.
+  static void RequestHandoff(PtyScreen& pty) {
+    ASSERT_TRUE(pty.WaitForText("Rework the three files")) << pty.screen().Text();
+    pty.Send("/");
+    ASSERT_TRUE(pty.WaitForText("/handoff")) << pty.screen().Text();
+    pty.Send("handoff");
+    pty.Send("\r");
+  }
+
   // The row of the screen holding text; -1 when none does.
   static int RowOf(const PtyScreen& pty, std::string_view text) {
     for (int row = 0; row < pty.screen().rows(); ++row) {
@@ -63,11 +72,8 @@ TEST_F(TuiHandoffTest, FoldsSearchesSavesAndCopiesTheHandoff) {
   auto pty = Start(repo_.root(), {"PATH=" + FakeClipboardDir() + ":" + (path ? path : ""),
                                   "DISPLAY=:99", "WAYLAND_DISPLAY="});
   ASSERT_NE(pty, nullptr);
-  ASSERT_TRUE(pty->WaitForText("Rework the three files")) << pty->screen().Text();
-  pty->Send("/");
-  ASSERT_TRUE(pty->WaitForText("/handoff")) << pty->screen().Text();
-  pty->Send("handoff");
-  pty->Send("\r");
+  RequestHandoff(*pty);
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(pty->WaitFor([&] {
     return pty->screen().Contains("Handoff Preview") && pty->screen().Contains("[y Copy] [s Save]");
   })) << pty->screen().Text();
@@ -150,11 +156,8 @@ TEST_F(TuiHandoffTest, TodoListOpenedFromThePreviewKeepsItsTodoSectionInStep) {
   ASSERT_EQ(Run({"todo", "add", "-m", "Ship the preview"}).status, 0);
   auto pty = Start(repo_.root());
   ASSERT_NE(pty, nullptr);
-  ASSERT_TRUE(pty->WaitForText("Rework the three files")) << pty->screen().Text();
-  pty->Send("/");
-  ASSERT_TRUE(pty->WaitForText("/handoff")) << pty->screen().Text();
-  pty->Send("handoff");
-  pty->Send("\r");
+  RequestHandoff(*pty);
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(pty->WaitForText("☐ Ship the preview")) << pty->screen().Text();
 
   pty->Send("t");
