@@ -225,6 +225,26 @@ bool IsSpecialFloat(std::string_view text) {
   return lower == ".inf" || lower == ".nan";
 }
 
+// Whether the text holds no ": ", which would start a mapping, and no " #", which would start a
+// comment, and only characters a plain scalar may hold; one pass over the printable ASCII that
+// makes up most texts.
+bool HasOnlyPlainContent(std::string_view text) {
+  char previous = '\0';
+  for (size_t pos = 0; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (c < 0x20 || c >= 0x7F) {
+      return HasOnlyPlainCharacters(text.substr(pos)) &&
+             text.find(": ", pos) == std::string_view::npos &&
+             text.find(" #", pos) == std::string_view::npos;
+    }
+    if ((c == ' ' && previous == ':') || (c == '#' && previous == ' ')) {
+      return false;
+    }
+    previous = c;
+  }
+  return true;
+}
+
 bool CanBePlain(std::string_view text) {
   if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.back() == ':') {
     return false;
@@ -232,11 +252,7 @@ bool CanBePlain(std::string_view text) {
   if (kIndicators.find(text.front()) != std::string_view::npos) {
     return false;
   }
-  // ": " would start a mapping and " #" a comment.
-  if (text.find(": ") != std::string_view::npos || text.find(" #") != std::string_view::npos) {
-    return false;
-  }
-  if (!HasOnlyPlainCharacters(text)) {
+  if (!HasOnlyPlainContent(text)) {
     return false;
   }
   // Every reserved word and special float is five characters or fewer; longer texts, most of
@@ -248,6 +264,12 @@ bool CanBePlain(std::string_view text) {
   // "=" is YAML 1.1's value key and "<<" its merge key.
   if (text == "=" || text == "<<") {
     return false;
+  }
+  // A number's digits, or a timestamp's year, come first or after a sign; most texts start
+  // with a letter.
+  const char first = text.front() == '+' && text.size() > 1 ? text[1] : text.front();
+  if (!IsDigit(first) && first != '.' && first != '_' && first != ':') {
+    return true;
   }
   return !LooksLikeNumber(text) && !LooksLikeTimestamp(text) &&
          (text.size() > kLongestWord || !IsSpecialFloat(text));
@@ -325,6 +347,14 @@ std::string YamlLiteralBlock(std::string_view text, int indent) {
 
 std::string YamlScalar(std::string_view text) {
   return CanBePlain(text) ? std::string(text) : YamlDoubleQuoted(text);
+}
+
+void AppendYamlScalar(std::string& out, std::string_view text) {
+  if (CanBePlain(text)) {
+    out += text;
+  } else {
+    out += YamlDoubleQuoted(text);
+  }
 }
 
 bool IsPlainYamlScalar(std::string_view text) {
