@@ -50,8 +50,11 @@ base::Status ensureDir(const std::string& dir) {
 
 // Replaces the todo file with the list. The replacement is a flushed temp file beside it renamed
 // over it, so a failed write leaves the previous file whole.
-base::Status writeFile(const std::string& path, const std::vector<Item>& items) {
-  base::Status written = platform::AtomicReplace(path, EncodeTodoFile(items), 0644);
+// Writes items, taking the text of the leading items that did not change from loaded.
+base::Status writeFile(const std::string& path, const std::vector<Item>& items,
+                       const std::optional<EncodedList>& loaded) {
+  const std::string text = loaded ? EncodeTodoFileAfter(items, *loaded) : EncodeTodoFile(items);
+  base::Status written = platform::AtomicReplace(path, text, 0644);
   if (written) {
     return {};
   }
@@ -211,7 +214,11 @@ base::Result<LockedList> Store::LockForChange() const {
   if (!lock) {
     return lock.error();
   }
-  return LockedList(std::move(*dir), std::move(*lock), Load());
+  LockedList locked(std::move(*dir), std::move(*lock), Load());
+  if (locked.items_) {
+    locked.loaded_ = EncodeTodoList(*locked.items_);
+  }
+  return locked;
 }
 
 base::Status Store::update(const Change& change, std::optional<LockedList> locked) const {
@@ -245,7 +252,7 @@ base::Status Store::update(const Change& change, std::optional<LockedList> locke
   if (!*changed) {
     return {};
   }
-  return writeFile((fs::path(*dir) / "todos.md").string(), *items);
+  return writeFile((fs::path(*dir) / "todos.md").string(), *items, locked->loaded_);
 }
 
 base::Result<std::string> Store::nextID(const std::vector<Item>& items) const {

@@ -10,6 +10,7 @@
 #include "base/time.h"
 #include "platform/files.h"
 #include "todo/todo.h"
+#include "todo/todo_file.h"
 
 namespace todo {
 
@@ -31,6 +32,9 @@ class LockedList {
   std::string dir_;
   platform::DirectoryLock lock_;
   base::Result<std::vector<Item>> items_;
+  // The list as loaded with its text, when it was loaded ahead: the change then writes only
+  // the text of the items it changed and of those after them.
+  std::optional<EncodedList> loaded_;
 };
 
 // The repository's todo list in <root>/.tavrin/todos.md. Keeps nothing between calls but its
@@ -64,8 +68,8 @@ class Store {
                          std::string_view branch,
                          std::optional<LockedList> locked = std::nullopt) const;
 
-  // Takes the data directory's lock and loads the list, for a change that is still being
-  // prepared. Fails, taking nothing, when the data directory does not exist yet (the change
+  // Takes the data directory's lock and loads the list with its text, for a change that is still
+  // being prepared. Fails, taking nothing, when the data directory does not exist yet (the change
   // creates it) or cannot be locked.
   base::Result<LockedList> LockForChange() const;
 

@@ -1,5 +1,7 @@
 #include "todo/todo_file.h"
 
+#include <algorithm>
+
 #include "base/time.h"
 #include "base/yaml_scalar.h"
 
@@ -66,6 +68,39 @@ std::string EncodeTodoFile(const std::vector<Item>& items) {
   out.reserve(items.size() * kBytesPerItem);
   for (const Item& item : items) {
     AppendItem(out, item);
+  }
+  return out;
+}
+
+EncodedList EncodeTodoList(std::vector<Item> items) {
+  EncodedList list{std::move(items), {}, {}};
+  if (list.items.empty()) {
+    list.text = "[]\n";
+    return list;
+  }
+  list.text.reserve(list.items.size() * kBytesPerItem);
+  list.starts.reserve(list.items.size());
+  for (const Item& item : list.items) {
+    list.starts.push_back(list.text.size());
+    AppendItem(list.text, item);
+  }
+  return list;
+}
+
+std::string EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier) {
+  const std::size_t same = static_cast<std::size_t>(
+      std::mismatch(items.begin(), items.end(), earlier.items.begin(), earlier.items.end()).first -
+      items.begin());
+  if (same == 0) {
+    return EncodeTodoFile(items);
+  }
+  const std::size_t kept =
+      same < earlier.starts.size() ? earlier.starts[same] : earlier.text.size();
+  std::string out;
+  out.reserve(kept + (items.size() - same) * kBytesPerItem);
+  out.append(earlier.text, 0, kept);
+  for (std::size_t i = same; i < items.size(); ++i) {
+    AppendItem(out, items[i]);
   }
   return out;
 }

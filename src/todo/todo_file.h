@@ -15,6 +15,19 @@ namespace todo {
 // RFC 3339 UTC; "[]\n" for no items. Every item reads back unchanged through DecodeTodoFile.
 std::string EncodeTodoFile(const std::vector<Item>& items);
 
+// A list with its text as EncodeTodoFile writes it and the offset where each item's lines start,
+// made ahead of a change to the list.
+struct EncodedList {
+  std::vector<Item> items;
+  std::string text;
+  std::vector<std::size_t> starts;
+};
+EncodedList EncodeTodoList(std::vector<Item> items);
+
+// EncodeTodoFile(items), with the text of the leading items that are as in earlier taken from
+// earlier's text rather than written again: a change usually adds at the end or touches one item.
+std::string EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier);
+
 // The items of a todo file, read leniently and not validated: unknown keys are ignored, missing
 // or null keys stay empty, timestamps may carry any offset; an empty document is no items. Fails
 // when the text is not YAML (with the line), holds a second document, is not a sequence of

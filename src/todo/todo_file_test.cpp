@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include "base/strings.h"
 #include "platform/process.h"
@@ -67,6 +69,31 @@ TEST(TodoFile, EncodesEachItemInTheFileLayout) {
 }
 
 // Files written before IDs were left plain hold them double-quoted; both read the same.
+TEST(TodoFile, AChangedListIsWrittenAsIfWrittenWhole) {
+  const std::vector<Item> before = {MakeItem("a1", "First"), MakeItem("b2", "Second\nline"),
+                                    MakeItem("c3", "Third")};
+  const EncodedList loaded = EncodeTodoList(before);
+  ASSERT_EQ(loaded.text, EncodeTodoFile(before));
+  const auto changed = [&](const std::function<void(std::vector<Item>&)>& change) {
+    std::vector<Item> items = before;
+    change(items);
+    return items;
+  };
+  const std::vector<std::vector<Item>> lists = {
+      before,
+      changed([](auto& items) { items.push_back(MakeItem("d4", "Added")); }),
+      changed([](auto& items) { items[1].Text = "Edited"; }),
+      changed([](auto& items) { items[0].Branch = "other"; }),
+      changed([](auto& items) { items.pop_back(); }),
+      changed([](auto& items) { items.erase(items.begin()); }),
+      changed([](auto& items) { items.clear(); }),
+  };
+  for (const std::vector<Item>& items : lists) {
+    EXPECT_EQ(EncodeTodoFileAfter(items, loaded), EncodeTodoFile(items));
+  }
+  EXPECT_EQ(EncodeTodoFileAfter(before, EncodeTodoList({})), EncodeTodoFile(before));
+}
+
 TEST(TodoFile, ReadsQuotedAndPlainIdsAlike) {
   const std::string plain = EncodeTodoFile({MakeItem("0123456789abcdef", "Write the tests"),
                                             MakeItem("1e00000000000000", "Number-like")});
