@@ -67,7 +67,7 @@ base::Result<std::string> GenerateHandoff(const std::string& root,
   // shows the same whole files.
   const int context_lines = static_cast<int>(
       std::min<int64_t>(config.Handoff.DiffContextLines, std::numeric_limits<int>::max()));
-  base::Result<std::string> diff = git::DiffSinceWithContext(record.Started, context_lines, root);
+  base::Result<git::DiffText> diff = git::DiffSinceWithContext(record.Started, context_lines, root);
   if (!diff) {
     return diff.error();
   }
@@ -76,7 +76,7 @@ base::Result<std::string> GenerateHandoff(const std::string& root,
     return todos.error();
   }
   base::Result<std::string> document =
-      handoff::GenerateWithOptions(content, *diff, options.omit_raw_diff, 0, *todos);
+      handoff::GenerateWithOptions(content, diff->view(), options.omit_raw_diff, 0, *todos);
   if (!document && !options.generator_op.empty()) {
     return base::Wrap(document.error(), options.generator_op);
   }
