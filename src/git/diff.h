@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/result.h"
 #include "base/time.h"
@@ -21,14 +21,14 @@ inline constexpr std::string_view kMergeConflictWarning =
 // are then neither copied out of a pipe nor joined into a buffer of their own.
 class DiffText {
  public:
-  DiffText() = default;
+  // text lies in file's mapping, which moves with the file.
   DiffText(platform::MemoryFile file, std::string_view text)
       : file_(std::move(file)), text_(text) {}
 
   std::string_view view() const { return text_; }
 
  private:
-  std::optional<platform::MemoryFile> file_;
+  platform::MemoryFile file_;
   std::string_view text_;
 };
 
