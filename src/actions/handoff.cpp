@@ -59,10 +59,11 @@ std::vector<todo::Item> relevantHandoffTodos(const std::vector<todo::Item>& item
   return relevant;
 }
 
-base::Result<std::string> GenerateHandoff(const std::string& root,
-                                          const session::SessionRecord& record,
-                                          std::string_view content, const config::Config& config,
-                                          const HandoffOptions& options) {
+base::Result<HandoffParts> GenerateHandoffParts(const std::string& root,
+                                                const session::SessionRecord& record,
+                                                std::string_view content,
+                                                const config::Config& config,
+                                                const HandoffOptions& options) {
   // The configuration allows any 64-bit count; git takes an int, and more context than that
   // shows the same whole files.
   const int context_lines = static_cast<int>(
@@ -75,12 +76,25 @@ base::Result<std::string> GenerateHandoff(const std::string& root,
   if (!todos) {
     return todos.error();
   }
-  base::Result<std::string> document =
-      handoff::GenerateWithOptions(content, diff->view(), options.omit_raw_diff, 0, *todos);
-  if (!document && !options.generator_op.empty()) {
-    return base::Wrap(document.error(), options.generator_op);
+  base::Result<handoff::DocumentParts> document =
+      handoff::GenerateParts(content, diff->view(), options.omit_raw_diff, 0, *todos);
+  if (!document) {
+    return options.generator_op.empty() ? document.error()
+                                        : base::Wrap(document.error(), options.generator_op);
   }
-  return document;
+  // The pieces view the diff's memory file, whose mapping stays where it is as both move.
+  return HandoffParts{*std::move(diff), *std::move(document)};
+}
+
+base::Result<std::string> GenerateHandoff(const std::string& root,
+                                          const session::SessionRecord& record,
+                                          std::string_view content, const config::Config& config,
+                                          const HandoffOptions& options) {
+  base::Result<HandoffParts> parts = GenerateHandoffParts(root, record, content, config, options);
+  if (!parts) {
+    return parts.error();
+  }
+  return parts->document.Join();
 }
 
 }  // namespace actions
