@@ -59,15 +59,16 @@ std::vector<todo::Item> relevantHandoffTodos(const std::vector<todo::Item>& item
   return relevant;
 }
 
-base::Result<std::string> GenerateHandoff(const std::string& root,
-                                          const session::SessionRecord& record,
-                                          std::string_view content, const config::Config& config,
-                                          const HandoffOptions& options) {
+base::Result<HandoffParts> GenerateHandoffParts(const std::string& root,
+                                                const session::SessionRecord& record,
+                                                std::string_view content,
+                                                const config::Config& config,
+                                                const HandoffOptions& options) {
   // The configuration allows any 64-bit count; git takes an int, and more context than that
   // shows the same whole files.
   const int context_lines = static_cast<int>(
       std::min<int64_t>(config.Handoff.DiffContextLines, std::numeric_limits<int>::max()));
-  base::Result<std::string> diff = git::DiffSinceWithContext(record.Started, context_lines, root);
+  base::Result<git::DiffText> diff = git::DiffSinceWithContext(record.Started, context_lines, root);
   if (!diff) {
     return diff.error();
   }
@@ -75,12 +76,25 @@ base::Result<std::string> GenerateHandoff(const std::string& root,
   if (!todos) {
     return todos.error();
   }
-  base::Result<std::string> document =
-      handoff::GenerateWithOptions(content, *diff, options.omit_raw_diff, 0, *todos);
-  if (!document && !options.generator_op.empty()) {
-    return base::Wrap(document.error(), options.generator_op);
+  base::Result<handoff::DocumentParts> document =
+      handoff::GenerateParts(content, diff->view(), options.omit_raw_diff, 0, *todos);
+  if (!document) {
+    return options.generator_op.empty() ? document.error()
+                                        : base::Wrap(document.error(), options.generator_op);
   }
-  return document;
+  // The pieces view the diff's memory file, whose mapping stays where it is as both move.
+  return HandoffParts{*std::move(diff), *std::move(document)};
+}
+
+base::Result<std::string> GenerateHandoff(const std::string& root,
+                                          const session::SessionRecord& record,
+                                          std::string_view content, const config::Config& config,
+                                          const HandoffOptions& options) {
+  base::Result<HandoffParts> parts = GenerateHandoffParts(root, record, content, config, options);
+  if (!parts) {
+    return parts.error();
+  }
+  return parts->document.Join();
 }
 
 }  // namespace actions

@@ -8,6 +8,8 @@
 
 #include "base/result.h"
 #include "config/config.h"
+#include "git/diff.h"
+#include "handoff/document_parts.h"
 #include "session/session.h"
 #include "todo/todo.h"
 
@@ -39,6 +41,20 @@ struct HandoffOptions {
   // command line reports "handoff: generate: ..."); the diff's and the todos' never are.
   std::string_view generator_op;
 };
+
+// A handoff document as its pieces, with the diff text some of them view.
+struct HandoffParts {
+  git::DiffText diff;
+  handoff::DocumentParts document;
+};
+
+// The handoff document of the session at root as GenerateHandoff makes it, in pieces: written
+// one after another they give the document without holding it whole. Fails as GenerateHandoff.
+base::Result<HandoffParts> GenerateHandoffParts(const std::string& root,
+                                                const session::SessionRecord& record,
+                                                std::string_view content,
+                                                const config::Config& config,
+                                                const HandoffOptions& options = {});
 
 // The handoff document of the session at root: content is its whole file with line feeds only;
 // the working-tree diff since record.Started with the configured context lines, and the

@@ -102,21 +102,21 @@ base::Status RunHandoff(const Invocation& invocation, Env& env) {
   if (!config) {
     return config.error();
   }
-  base::Result<std::string> document = actions::GenerateHandoff(
+  base::Result<actions::HandoffParts> parts = actions::GenerateHandoffParts(
       repo->root, session->record, session->content, *config,
       {.omit_raw_diff = invocation.Bool("no-diff"), .generator_op = "handoff: generate"});
-  if (!document) {
-    return document.error();
+  if (!parts) {
+    return parts.error();
   }
   if (invocation.Bool("stdout")) {
-    return WriteOut(env, *document);
+    return WriteOut(env, parts->document.Join());
   }
   base::Result<std::string> path =
       resolveHandoffOutputPath(repo->root, session->id, invocation.String("output"));
   if (!path) {
     return path.error();
   }
-  if (base::Status written = writeHandoffFile(*path, *document); !written) {
+  if (base::Status written = writeHandoffFile(*path, parts->document.pieces()); !written) {
     return written;
   }
   base::Result<std::string> home = HomeDir(env);

@@ -17,9 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A single write call stops short above 2 GiB on Linux; writing larger pieces would only fail.
-constexpr size_t kWriteChunk = size_t{1} << 30;
-
 // The path without "." and ".." steps and without a trailing separator.
 fs::path Clean(const fs::path& path) {
   fs::path clean = path.lexically_normal();
@@ -45,15 +42,6 @@ std::optional<std::string> RelativeBelow(std::string_view path, std::string_view
 
 base::Error AlreadyExists(const std::string& path) {
   return base::Error(fmt::format("handoff: file already exists: {}", path));
-}
-
-base::Status WriteAll(platform::File& file, std::string_view document) {
-  for (size_t offset = 0; offset < document.size(); offset += kWriteChunk) {
-    if (base::Status written = file.WriteOnce(document.substr(offset, kWriteChunk)); !written) {
-      return written;
-    }
-  }
-  return {};
 }
 
 }  // namespace
@@ -102,7 +90,8 @@ std::string displayHandoffPath(std::string_view path, std::string_view root,
   return std::string(path);
 }
 
-base::Status writeHandoffFile(const std::string& path, std::string_view document) {
+base::Status writeHandoffFile(const std::string& path,
+                              const std::vector<std::string_view>& document) {
   std::error_code code;
   // symlink_status: a dangling link counts as something in the way, as it would for O_EXCL.
   if (fs::symlink_status(path, code).type() != fs::file_type::not_found && !code) {
@@ -119,7 +108,7 @@ base::Status writeHandoffFile(const std::string& path, std::string_view document
     }
     return base::Wrap(file.error(), "handoff: create output file");
   }
-  base::Status status = WriteAll(*file, document);
+  base::Status status = file->WritePieces(document);
   if (!status) {
     (void)file->Close();
     status = base::Wrap(status.error(), "handoff: write output file");

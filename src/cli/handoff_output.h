@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.h"
 
@@ -25,11 +26,13 @@ bool samePath(std::string_view a, std::string_view b);
 // path unchanged. An empty home is not used.
 std::string displayHandoffPath(std::string_view path, std::string_view root, std::string_view home);
 
-// Creates the file at path with the document, creating missing parent directories (0755) and
+// Creates the file at path with the document, given as pieces written one after another
+// (handoff/document_parts.h), creating missing parent directories (0755) and
 // never replacing anything: fails with "handoff: file already exists: %s" when something is
 // there, "handoff: create output directory: %w", "handoff: create output file: %w", "handoff:
 // write output file: %w" or "handoff: close output file: %w". A file that could not be written
 // whole is removed again.
-base::Status writeHandoffFile(const std::string& path, std::string_view document);
+base::Status writeHandoffFile(const std::string& path,
+                              const std::vector<std::string_view>& document);
 
 }  // namespace cli

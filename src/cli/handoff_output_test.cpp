@@ -76,24 +76,24 @@ TEST(SamePath, ComparesCleanAbsolutePaths) {
 TEST(WriteHandoffFile, CreatesParentsAndNeverReplaces) {
   testsupport::TempDir dir;
   const std::string path = dir.Join("a/b/handoff.md");
-  ASSERT_TRUE(writeHandoffFile(path, "first\n"));
+  ASSERT_TRUE(writeHandoffFile(path, {"first\n"}));
   EXPECT_EQ(testsupport::ReadFileOrFail(path), "first\n");
   EXPECT_TRUE(fs::is_directory(dir.Join("a/b")));
 
-  base::Status again = writeHandoffFile(path, "second\n");
+  base::Status again = writeHandoffFile(path, {"second\n"});
   ASSERT_FALSE(again);
   EXPECT_EQ(again.error().message(), "handoff: file already exists: " + path);
   EXPECT_EQ(testsupport::ReadFileOrFail(path), "first\n");
 
   const std::string link = dir.Join("a/b/link.md");
   fs::create_symlink(dir.Join("missing"), link);
-  base::Status through_link = writeHandoffFile(link, "x");
+  base::Status through_link = writeHandoffFile(link, {"x"});
   ASSERT_FALSE(through_link);
   EXPECT_EQ(through_link.error().message(), "handoff: file already exists: " + link);
   EXPECT_FALSE(fs::exists(dir.Join("missing")));
 
   dir.WriteFile("file", "");
-  base::Status under_file = writeHandoffFile(dir.Join("file/x.md"), "x");
+  base::Status under_file = writeHandoffFile(dir.Join("file/x.md"), {"x"});
   ASSERT_FALSE(under_file);
   EXPECT_TRUE(under_file.error().message().starts_with("handoff: create output directory: "));
 }
@@ -108,7 +108,7 @@ TEST(WriteHandoffFile, RemovesAFileItCouldNotWriteWhole) {
   rlimit small = saved;
   small.rlim_cur = 4;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  base::Status written = writeHandoffFile(path, "longer than four bytes\n");
+  base::Status written = writeHandoffFile(path, {"longer than four bytes\n"});
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previous);
   ASSERT_FALSE(written);

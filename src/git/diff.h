@@ -2,9 +2,11 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/result.h"
 #include "base/time.h"
+#include "platform/memory_file.h"
 
 namespace git {
 
@@ -14,6 +16,21 @@ inline constexpr std::string_view kEmptyTreeHash = "4b825dc642cb6eb9a060e54bf8d6
 // The line put in front of the diff while the repository has unmerged paths.
 inline constexpr std::string_view kMergeConflictWarning =
     "WARNING: Working tree has merge conflicts / unmerged files.";
+
+// The text of a working-tree diff, kept in the memory file git wrote it into: megabytes of diff
+// are then neither copied out of a pipe nor joined into a buffer of their own.
+class DiffText {
+ public:
+  // text lies in file's mapping, which moves with the file.
+  DiffText(platform::MemoryFile file, std::string_view text)
+      : file_(std::move(file)), text_(text) {}
+
+  std::string_view view() const { return text_; }
+
+ private:
+  platform::MemoryFile file_;
+  std::string_view text_;
+};
 
 // Everything changed in the repository at dir (its top directory; empty: the current directory)
 // since the instant `since`, as one text in git's unified diff format with context_lines of
@@ -26,7 +43,7 @@ inline constexpr std::string_view kMergeConflictWarning =
 // Fails with "DiffSinceWithContext: context lines must be 0 or greater" before running git, or
 // with a "DiffSince: ..." message naming the failed git step (gitUnavailable kept reachable
 // when git cannot be started).
-base::Result<std::string> DiffSinceWithContext(base::TimePoint since, int context_lines,
-                                               const std::string& dir = {});
+base::Result<DiffText> DiffSinceWithContext(base::TimePoint since, int context_lines,
+                                            const std::string& dir = {});
 
 }  // namespace git

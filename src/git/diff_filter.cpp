@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <span>
 
 #include "base/strings.h"
 #include "git/diff_paths.h"
@@ -35,11 +36,12 @@ bool Contains(const std::array<std::string_view, N>& list, std::string_view valu
   return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// Turns every carriage-return/line-feed pair into a line feed, in place.
-void NormalizeLineEnds(std::string& text) {
-  size_t write = text.find("\r\n");
-  if (write == std::string::npos) {
-    return;
+// Turns every carriage-return/line-feed pair into a line feed, in place; returns the new length.
+size_t NormalizeLineEnds(std::span<char> text) {
+  const std::string_view view(text.data(), text.size());
+  size_t write = view.find("\r\n");
+  if (write == std::string_view::npos) {
+    return text.size();
   }
   for (size_t read = write; read < text.size(); ++read) {
     if (text[read] == '\r' && read + 1 < text.size() && text[read + 1] == '\n') {
@@ -47,16 +49,16 @@ void NormalizeLineEnds(std::string& text) {
     }
     text[write++] = text[read];
   }
-  text.resize(write);
+  return write;
 }
 
-// The diff with only the sections for which drop() is false, moved down in place so that a
-// large diff is never held twice.
+// Keeps, in place, only the sections of diff for which drop() is false, moved down so that a
+// large diff is never held twice; returns the length of what is kept.
 template <typename Drop>
-std::string DropSections(std::string diff, Drop drop) {
-  NormalizeLineEnds(diff);
+size_t DropSections(std::span<char> diff, Drop drop) {
+  const std::string_view text(diff.data(), NormalizeLineEnds(diff));
   size_t write = 0;
-  for (const std::string_view section : splitDiffSections(diff)) {
+  for (const std::string_view section : splitDiffSections(text)) {
     if (drop(section)) {
       continue;
     }
@@ -67,8 +69,15 @@ std::string DropSections(std::string diff, Drop drop) {
     }
     write += section.size();
   }
-  diff.resize(base::TrimTrailingNewlines(std::string_view(diff).substr(0, write)).size());
-  return diff;
+  return base::TrimTrailingNewlines(text.substr(0, write)).size();
+}
+
+// Whether any of the section's old or new paths is the data directory's or secret.
+bool HasDataDirOrSecretPath(std::string_view section) {
+  const std::vector<std::string> paths = extractDiffPaths(section);
+  return std::any_of(paths.begin(), paths.end(), [](const std::string& path) {
+    return IsDataDirPath(path) || isSecretPath(path);
+  });
 }
 
 }  // namespace
@@ -125,20 +134,8 @@ std::vector<std::string> filterTavrinAndBinary(std::string_view listing) {
   return names;
 }
 
-std::string stripTavrinEntries(std::string diff) {
-  return DropSections(std::move(diff), [](std::string_view section) {
-    const std::vector<std::string> paths = extractDiffPaths(section);
-    return std::any_of(paths.begin(), paths.end(),
-                       [](const std::string& path) { return IsDataDirPath(path); });
-  });
-}
-
-std::string stripSecretEntries(std::string diff) {
-  return DropSections(std::move(diff), [](std::string_view section) {
-    const std::vector<std::string> paths = extractDiffPaths(section);
-    return std::any_of(paths.begin(), paths.end(),
-                       [](const std::string& path) { return isSecretPath(path); });
-  });
+size_t stripTavrinAndSecretEntries(std::span<char> diff) {
+  return DropSections(diff, HasDataDirOrSecretPath);
 }
 
 }  // namespace git

@@ -3,6 +3,7 @@
 // What a handoff leaves out of the working-tree diff: tavrin's own data directory, files that
 // look like secrets and, among untracked files, binary files by their extension.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,13 +34,10 @@ bool isSecretPath(std::string_view path);
 // as a directory ending in "/") are left out. Names are kept byte for byte.
 std::vector<std::string> filterTavrinAndBinary(std::string_view listing);
 
-// The diff without the sections whose old or new path is the data directory or lies under it.
-// Every carriage-return/line-feed pair becomes a line feed, final line feeds are removed, and
-// text before the first section is dropped; an empty text stays empty.
-std::string stripTavrinEntries(std::string diff);
-
-// The diff without the sections of which any header path is secret, with the same line-feed
-// handling as stripTavrinEntries.
-std::string stripSecretEntries(std::string diff);
+// Drops, in place, the sections of diff whose old or new path is the data directory or lies
+// under it, and those of which any header path is secret: what is kept moves to the front of
+// diff, and its length is returned. Every carriage-return/line-feed pair becomes a line feed,
+// final line feeds are removed, and text before the first section is dropped.
+size_t stripTavrinAndSecretEntries(std::span<char> diff);
 
 }  // namespace git

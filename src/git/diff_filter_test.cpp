@@ -85,13 +85,18 @@ constexpr std::string_view kTricky =
     "+rename to .env\n"
     " tail \n";
 
+// The filter over a whole string.
+std::string Strip(std::string diff) {
+  diff.resize(stripTavrinAndSecretEntries(diff));
+  return diff;
+}
+
 TEST(DiffFilter, OnlySectionsWhosePathsAreInTheDataDirectoryAreDropped) {
   const std::string diff = std::string(kReadme) + std::string(kSession) +
                            std::string(kRenameOutOfDataDir) + std::string(kTricky);
-  EXPECT_EQ(stripTavrinEntries(diff),
-            std::string(kReadme) + std::string(kTricky.substr(0, kTricky.size() - 1)));
-  EXPECT_EQ(stripTavrinEntries(std::string(kSession)), "");
-  EXPECT_EQ(stripTavrinEntries(""), "");
+  EXPECT_EQ(Strip(diff), std::string(kReadme) + std::string(kTricky.substr(0, kTricky.size() - 1)));
+  EXPECT_EQ(Strip(std::string(kSession)), "");
+  EXPECT_EQ(Strip(""), "");
 }
 
 TEST(DiffFilter, SectionsWithASecretHeaderPathAreDropped) {
@@ -99,12 +104,11 @@ TEST(DiffFilter, SectionsWithASecretHeaderPathAreDropped) {
                            "diff --git a/tokens/a.txt b/tokens/a.txt\ndeleted file mode 100644\n"
                            "diff --git \"a/secret\\303\\251.txt\" \"b/secret\\303\\251.txt\"\n" +
                            std::string(kReadme);
-  EXPECT_EQ(stripSecretEntries(diff),
-            std::string(kTricky) + std::string(kReadme.substr(0, kReadme.size() - 1)));
+  EXPECT_EQ(Strip(diff), std::string(kTricky) + std::string(kReadme.substr(0, kReadme.size() - 1)));
 }
 
 TEST(DiffFilter, LineEndsAreNormalisedAndBlanksInsideLinesKept) {
-  EXPECT_EQ(stripTavrinEntries("junk\r\ndiff --git a/a b/a\r\n@@ -1 +1 @@\r\n-x\r\n+x \r\r\n \n\n"),
+  EXPECT_EQ(Strip("junk\r\ndiff --git a/a b/a\r\n@@ -1 +1 @@\r\n-x\r\n+x \r\r\n \n\n"),
             "diff --git a/a b/a\n@@ -1 +1 @@\n-x\n+x \r\n ");
 }
 

@@ -90,9 +90,12 @@ class DiffTest : public ::testing::Test {
   base::Result<std::string> DiffIn(const std::string& dir, base::TimePoint since,
                                    int context_lines = 3) {
     const ScopedEnv tmpdir("TMPDIR", scratch_.path());
-    base::Result<std::string> diff = DiffSinceWithContext(since, context_lines, dir);
+    base::Result<DiffText> diff = DiffSinceWithContext(since, context_lines, dir);
     EXPECT_EQ(Entries(scratch_.path()), std::vector<std::string>{}) << "temporary files left";
-    return diff;
+    if (!diff) {
+      return diff.error();
+    }
+    return std::string(diff->view());
   }
 
   std::string Diff(const testsupport::TempRepo& repo, base::TimePoint since,

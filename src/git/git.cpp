@@ -53,6 +53,7 @@ GitRun runGit(const std::vector<std::string>& args, const std::string& dir,
   process.extra_env = options.extra_env;
   process.drop_env = {kOutputChangingVariables.begin(), kOutputChangingVariables.end()};
   process.input = options.input;
+  process.stdout_fd = options.stdout_fd;
   base::Result<platform::ProcessOutput> output = platform::RunCaptured(argv, process);
   if (!output) {
     return {{}, {}, output.error()};

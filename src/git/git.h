@@ -45,6 +45,8 @@ struct GitRunOptions {
   std::optional<std::string> input;
   // Keeps both outputs exactly as git wrote them instead of trimming surrounding white space.
   bool keep_whitespace = false;
+  // An open file git writes its standard output into instead of GitRun::out; -1 captures it.
+  int stdout_fd = -1;
 };
 
 // Runs "git <args...>" in dir (empty: the current directory) with standard input closed, or fed

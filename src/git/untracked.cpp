@@ -85,7 +85,8 @@ base::Status AddNames(const std::vector<std::string>& names, const std::string& 
 
 }  // namespace
 
-base::Result<std::string> diffUntrackedFiles(int context_lines, const std::string& dir) {
+base::Status diffUntrackedFiles(int context_lines, const std::string& dir,
+                                platform::MemoryFile& out) {
   // -z lists names unquoted and NUL-separated: a quoted non-ASCII name would not match itself
   // in git add.
   GitRunOptions raw;
@@ -96,7 +97,7 @@ base::Result<std::string> diffUntrackedFiles(int context_lines, const std::strin
   }
   const std::vector<std::string> names = filterTavrinAndBinary(listing.out);
   if (names.empty()) {
-    return std::string();
+    return {};
   }
 
   // A private directory of its own keeps the index's name unpredictable to other users and
@@ -119,7 +120,8 @@ base::Result<std::string> diffUntrackedFiles(int context_lines, const std::strin
   }
   GitRunOptions diff_options = temp_index;
   diff_options.keep_whitespace = true;
-  GitRun diff =
+  diff_options.stdout_fd = out.fd();
+  const GitRun diff =
       runGit(UnifiedDiffArgs({"-c", "core.splitIndex=false", "diff", "--cached"}, context_lines),
              dir, diff_options);
   if (!diff.status) {
@@ -128,8 +130,7 @@ base::Result<std::string> diffUntrackedFiles(int context_lines, const std::strin
         fmt::format("DiffSince: git diff --cached: {}\nstderr: {}", cause.message(), diff.err),
         {cause});
   }
-  diff.out.resize(base::TrimTrailingNewlines(diff.out).size());
-  return std::move(diff.out);
+  return {};
 }
 
 }  // namespace git

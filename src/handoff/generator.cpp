@@ -102,35 +102,44 @@ std::string FormatTodosSection(const std::vector<todo::Item>& items) {
   return section;
 }
 
-base::Result<std::string> GenerateWithOptions(std::string_view session_text, std::string_view diff,
-                                              bool omit_raw_diff, int64_t raw_line_limit,
-                                              const std::vector<todo::Item>& todos) {
+base::Result<DocumentParts> GenerateParts(std::string_view session_text, std::string_view diff,
+                                          bool omit_raw_diff, int64_t raw_line_limit,
+                                          const std::vector<todo::Item>& todos) {
   base::Result<ParsedSession> session = parseSession(session_text);
   if (!session) {
     return base::Wrap(session.error(), "GenerateWithOptions: parse session");
   }
   const ParsedDiff parsed = parseDiff(diff);
 
-  std::string document;
-  // The raw blocks repeat the diff's hunk lines once, so the diff's size bounds the document's
-  // largest part; reserving it spares the copies of a growing buffer.
-  document.reserve((omit_raw_diff ? 0 : diff.size()) + session_text.size() + 4096);
-  document += formatHeader(session->meta, deriveStatus(session->events));
+  std::string head = formatHeader(session->meta, deriveStatus(session->events));
   for (const std::string& warning : parsed.warnings) {
-    document += warning;
-    document += '\n';
+    head += warning;
+    head += '\n';
   }
   if (!parsed.warnings.empty()) {
-    document += '\n';
+    head += '\n';
   }
-  document += "## Summary\n";
-  document += formatSummary(session->events);
-  document += FormatTodosSection(todos);
-  document += formatProseChanges(parsed.files);
+  head += "## Summary\n";
+  head += formatSummary(session->events);
+  head += FormatTodosSection(todos);
+  head += formatProseChanges(parsed.files);
+  DocumentParts document;
+  document.Own(std::move(head));
   if (!omit_raw_diff) {
     formatRawDiff(parsed.files, raw_line_limit, document);
   }
   return document;
+}
+
+base::Result<std::string> GenerateWithOptions(std::string_view session_text, std::string_view diff,
+                                              bool omit_raw_diff, int64_t raw_line_limit,
+                                              const std::vector<todo::Item>& todos) {
+  base::Result<DocumentParts> document =
+      GenerateParts(session_text, diff, omit_raw_diff, raw_line_limit, todos);
+  if (!document) {
+    return document.error();
+  }
+  return document->Join();
 }
 
 }  // namespace handoff

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "handoff/document_parts.h"
 #include "todo/todo.h"
 
 namespace handoff {
@@ -19,6 +20,12 @@ namespace handoff {
 base::Result<std::string> GenerateWithOptions(std::string_view session_text, std::string_view diff,
                                               bool omit_raw_diff, int64_t raw_line_limit,
                                               const std::vector<todo::Item>& todos);
+
+// The document of GenerateWithOptions as its pieces, some of which view diff: diff must outlive
+// them. Fails as GenerateWithOptions does.
+base::Result<DocumentParts> GenerateParts(std::string_view session_text, std::string_view diff,
+                                          bool omit_raw_diff, int64_t raw_line_limit,
+                                          const std::vector<todo::Item>& todos);
 
 // The "## Todo List" section for the items, done ones under "**Completed**" before open ones
 // under "**Open**", each group in the given order, ending with an empty line; empty for no items.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "base/strings.h"
 #include "handoff/markdown_text.h"
@@ -40,15 +41,6 @@ std::string RawFence(const diffFile& file) {
     }
   }
   return std::string(longest == 0 ? 3 : longest + 1, '`');
-}
-
-// Appends the file's raw lines, each ending in a line feed, a run of lines at a time: the raw
-// blocks repeat nearly the whole diff.
-void AppendRawLines(const diffFile& file, std::string& out) {
-  for (const std::string_view run : file.rawRuns) {
-    out.append(run);
-    out += '\n';
-  }
 }
 
 // Appends the first limit raw lines and the line saying how many were left out.
@@ -153,24 +145,34 @@ std::string formatProseChanges(const std::vector<diffFile>& files) {
   return out;
 }
 
-void formatRawDiff(const std::vector<diffFile>& files, int64_t line_limit, std::string& out) {
+void formatRawDiff(const std::vector<diffFile>& files, int64_t line_limit, DocumentParts& out) {
+  // The text of our own between two views of the diff, added as one piece.
+  std::string own;
   for (const diffFile& file : files) {
     if (file.isBinary || file.isSubmodule) {
       continue;
     }
     const std::string fence = RawFence(file);
-    out += "#### ";
-    out += file.path.empty() ? file.oldPath : file.path;
-    out += "\n\n";
-    out += fence;
-    out += "diff\n";
+    own += "#### ";
+    own += file.path.empty() ? file.oldPath : file.path;
+    own += "\n\n";
+    own += fence;
+    own += "diff\n";
     if (line_limit > 0 && line_limit < file.rawLineCount) {
-      AppendFirstRawLines(file, line_limit, out);
+      AppendFirstRawLines(file, line_limit, own);
     } else {
-      AppendRawLines(file, out);
+      // The raw blocks repeat nearly the whole diff: its lines are viewed, a run at a time.
+      for (const std::string_view run : file.rawRuns) {
+        out.Own(std::exchange(own, {}));
+        out.View(run);
+        own += '\n';
+      }
     }
-    out += fence;
-    out += "\n\n";
+    own += fence;
+    own += "\n\n";
+  }
+  if (!own.empty()) {
+    out.Own(std::move(own));
   }
 }
 

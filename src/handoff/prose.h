@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "handoff/digest.h"
+#include "handoff/document_parts.h"
 
 namespace handoff {
 
@@ -22,9 +23,10 @@ std::string fileProse(const diffFile& file);
 std::string formatProseChanges(const std::vector<diffFile>& files);
 
 // Appends to out, for every file that is neither binary nor a submodule, a "#### <path>"
-// heading and a fenced "diff" block of its raw lines; with line_limit above 0 a block holds at
-// most that many lines and then "... (truncated, N more lines)". A block whose lines would end a
-// three-backquote fence gets a longer fence.
-void formatRawDiff(const std::vector<diffFile>& files, int64_t line_limit, std::string& out);
+// heading and a fenced "diff" block of its raw lines, those viewed in the diff the files were
+// read from; with line_limit above 0 a block holds at most that many lines and then "...
+// (truncated, N more lines)". A block whose lines would end a three-backquote fence gets a
+// longer fence.
+void formatRawDiff(const std::vector<diffFile>& files, int64_t line_limit, DocumentParts& out);
 
 }  // namespace handoff

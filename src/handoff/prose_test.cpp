@@ -118,9 +118,9 @@ std::string Raw(const std::vector<std::string>& sections, int64_t limit) {
   for (const std::string& section : sections) {
     files.push_back(parseDiffSection(section));
   }
-  std::string out;
+  DocumentParts out;
   formatRawDiff(files, limit, out);
-  return out;
+  return out.Join();
 }
 
 TEST(FormatRawDiff, BlocksPerTextFile) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ class File {
   // written after it, so the error reported is the one that stopped the write (ENOSPC, EDQUOT,
   // EFBIG), never a bare short count.
   base::Status WriteOnce(std::string_view data);
+  // Writes the pieces one after another as one text, gathered into as few write calls as the
+  // system allows; a short write goes on where it stopped, as WriteOnce's does.
+  base::Status WritePieces(std::span<const std::string_view> pieces);
   // WriteOnce at the end of the file; when it fails the file is cut back to the size it had, so
   // it ends where it did and a retry writes nothing twice. Call under Lock.
   base::Status AppendWhole(std::string_view data);

@@ -2,11 +2,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <random>
@@ -176,8 +178,26 @@ File::~File() {
 }
 
 base::Status File::WriteOnce(std::string_view data) {
-  while (!data.empty()) {
-    const ssize_t written = ::write(fd_, data.data(), data.size());
+  return WritePieces(std::span<const std::string_view>(&data, 1));
+}
+
+base::Status File::WritePieces(std::span<const std::string_view> pieces) {
+  std::vector<iovec> gathered;
+  size_t next = 0;
+  // How much of pieces[next] is already written.
+  size_t offset = 0;
+  while (true) {
+    gathered.clear();
+    for (size_t i = next; i < pieces.size() && gathered.size() < IOV_MAX; ++i) {
+      const std::string_view piece = pieces[i].substr(i == next ? offset : 0);
+      if (!piece.empty()) {
+        gathered.push_back({const_cast<char*>(piece.data()), piece.size()});
+      }
+    }
+    if (gathered.empty()) {
+      return {};
+    }
+    const ssize_t written = ::writev(fd_, gathered.data(), static_cast<int>(gathered.size()));
     if (written < 0 && errno == EINTR) {
       continue;
     }
@@ -187,9 +207,17 @@ base::Status File::WriteOnce(std::string_view data) {
     if (written == 0) {
       return SystemError("write", path_, EIO);
     }
-    data.remove_prefix(static_cast<size_t>(written));
+    for (auto left = static_cast<size_t>(written); left > 0;) {
+      const size_t rest = pieces[next].size() - offset;
+      if (left < rest) {
+        offset += left;
+        break;
+      }
+      left -= rest;
+      ++next;
+      offset = 0;
+    }
   }
-  return {};
 }
 
 base::Status File::AppendWhole(std::string_view data) {

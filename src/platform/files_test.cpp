@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/dirs.h"
 #include "testing/temp_dir.h"
@@ -25,6 +27,26 @@ TEST(Files, CreateExclusiveRefusesAnExistingFileAndKeepsIt) {
   EXPECT_TRUE(base::HasCode(again.error(), std::errc::file_exists));
   EXPECT_EQ(again.error().message(), "open " + path + ": File exists");
   EXPECT_EQ(ReadFileOrFail(path), "first");
+}
+
+// More pieces than one write call takes, empty ones among them, come out as one text in order.
+TEST(Files, WritePiecesWritesThemInOrderWhateverTheirNumber) {
+  TempDir dir;
+  const std::string path = dir.Join("pieces");
+  std::vector<std::string> texts;
+  std::string expected;
+  for (int i = 0; i < 3000; ++i) {
+    texts.push_back(i % 7 == 0 ? std::string() : std::to_string(i) + ",");
+    expected += texts.back();
+  }
+  const std::vector<std::string_view> pieces(texts.begin(), texts.end());
+  auto file = CreateExclusive(path);
+  ASSERT_TRUE(file);
+  ASSERT_TRUE(file->WritePieces(pieces));
+  ASSERT_TRUE(file->Close());
+  auto written = ReadFile(path);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(*written, expected);
 }
 
 TEST(Files, AppendNeverCreatesAFile) {

@@ -24,6 +24,9 @@ struct ProcessOptions {
   std::string cwd;
   // Text fed to the child's standard input by RunCaptured; none means /dev/null.
   std::optional<std::string> input;
+  // An open file RunCaptured's child writes its standard output into, in place of a pipe read
+  // back into ProcessOutput::out (which then stays empty); -1 captures it.
+  int stdout_fd = -1;
 };
 
 struct ProcessOutput {

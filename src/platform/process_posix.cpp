@@ -108,12 +108,12 @@ int WaitExitCode(pid_t pid) {
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
 }
 
-// Feeds the input pipe and reads both output pipes until they reach end of file; poll keeps a
-// child that fills one pipe while we block on another from deadlocking.
+// Feeds the input pipe and reads the output pipes (-1: not captured) until they reach end of
+// file; poll keeps a child that fills one pipe while we block on another from deadlocking.
 void PumpPipes(int in_fd, std::string_view input, int out_fd, int err_fd, ProcessOutput& output) {
   pollfd fds[3] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}, {in_fd, POLLOUT, 0}};
   std::string* sinks[2] = {&output.out, &output.err};
-  int open_count = 2;
+  int open_count = (out_fd >= 0 ? 1 : 0) + (err_fd >= 0 ? 1 : 0);
   char buffer[65536];
   if (in_fd >= 0 && input.empty()) {
     ::close(in_fd);
@@ -184,11 +184,17 @@ base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
   } else {
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   }
-  posix_spawn_file_actions_adddup2(&setup.actions, out_pipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(
+      &setup.actions, options.stdout_fd >= 0 ? options.stdout_fd : out_pipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&setup.actions, err_pipe[1], STDERR_FILENO);
   auto pid = Spawn(argv, options, setup);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
+  if (options.stdout_fd >= 0) {
+    // Nothing writes into the unused pipe: reading it would only wait for its end.
+    ::close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
   if (in_pipe[0] >= 0) {
     ::close(in_pipe[0]);
   }
@@ -204,7 +210,9 @@ base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
   } else if (in_pipe[1] >= 0) {
     ::close(in_pipe[1]);
   }
-  ::close(out_pipe[0]);
+  if (out_pipe[0] >= 0) {
+    ::close(out_pipe[0]);
+  }
   ::close(err_pipe[0]);
   if (!pid) {
     return pid.error();
