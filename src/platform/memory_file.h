@@ -14,8 +14,9 @@ namespace platform {
 
 class MemoryFile {
  public:
-  // An empty file; name only labels it for the system's tools. Fails with the errno when the
-  // system refuses one.
+  // An empty file; name only labels it for the system's tools. Where the system refuses files
+  // in memory, an unlinked file in the directory for temporary files stands in; fails with the
+  // errno when that fails too.
   static base::Result<MemoryFile> Create(const char* name);
 
   MemoryFile(MemoryFile&& other) noexcept;

@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 #include <utility>
 
+#include "platform/dirs.h"
 #include "platform/memory_file.h"
 
 namespace platform {
@@ -18,10 +21,24 @@ base::Error MemoryFileError(std::string_view verb, int err) {
   return base::Error::FromCode(std::string(verb) + " memory file: " + code.message(), code);
 }
 
+// A file in the directory for temporary files, unlinked at once: the same to a child and to a
+// mapping as a memory file, for a system that refuses memfd_create (an old kernel, a sandbox).
+int UnlinkedTempFile(const char* name) {
+  std::string path = TempDir() + "/" + name + "-XXXXXX";
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    ::unlink(path.c_str());
+  }
+  return fd;
+}
+
 }  // namespace
 
 base::Result<MemoryFile> MemoryFile::Create(const char* name) {
-  const int fd = ::memfd_create(name, MFD_CLOEXEC);
+  int fd = ::memfd_create(name, MFD_CLOEXEC);
+  if (fd < 0) {
+    fd = UnlinkedTempFile(name);
+  }
   if (fd < 0) {
     return MemoryFileError("create", errno);
   }
