@@ -7,6 +7,20 @@
 namespace base {
 
 // Surrounding white space (space, tab, CR, LF, VT, FF) removed.
+// The value of a hexadecimal digit in either case; -1 for any other character.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
 std::string_view TrimSpace(std::string_view text);
 bool IsBlank(std::string_view text);
 // Splits on every occurrence of sep; an empty text gives one empty piece.

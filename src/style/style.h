@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/strings.h"
+
 namespace style {
 
 // How many colours a stream can show; escape sequences are only written above kNoColor.
@@ -25,22 +27,7 @@ struct RGB {
   uint8_t r = 0, g = 0, b = 0;
 };
 
-namespace detail {
-
-constexpr int HexDigit(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
-}  // namespace detail
+namespace detail {}  // namespace detail
 
 // Parses "#RRGGBB" (or "#RGB"); nullopt for anything else. constexpr so that styles built from
 // hex literals can be compile-time constants.
@@ -50,7 +37,7 @@ constexpr std::optional<RGB> ParseHex(std::string_view hex) {
   }
   int digits[6] = {};
   for (size_t i = 1; i < hex.size(); ++i) {
-    digits[i - 1] = detail::HexDigit(hex[i]);
+    digits[i - 1] = base::HexDigitValue(hex[i]);
     if (digits[i - 1] < 0) {
       return std::nullopt;
     }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "base/strings.h"
+
 namespace yaml {
 
 namespace {
@@ -123,17 +125,8 @@ bool IsBlankOrEnd(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\0';
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
+bool IsQuote(char c) {
+  return c == '"' || c == '\'';
 }
 
 void AppendUtf8(std::string& out, std::uint32_t code) {
@@ -271,9 +264,7 @@ class Reader {
   std::optional<Scalar> Key() {
     const std::size_t start = pos_;
     Scalar key;
-    const bool read = Peek() == '"'    ? DoubleQuoted(key)
-                      : Peek() == '\'' ? SingleQuoted(key)
-                                       : Plain(false, key);
+    const bool read = IsQuote(Peek()) ? Quoted(key) : Plain(false, key);
     if (read) {
       while (Peek() == ' ') {
         ++pos_;
@@ -297,9 +288,8 @@ class Reader {
       case '{':
         return Flow() && EndLine();
       case '"':
-        return DoubleQuoted(scalar) && Push(scalar) && EndLine();
       case '\'':
-        return SingleQuoted(scalar) && Push(scalar) && EndLine();
+        return Quoted(scalar) && Push(scalar) && EndLine();
       default:
         break;
     }
@@ -341,9 +331,7 @@ class Reader {
 
   bool FlowPair() {
     Scalar key;
-    const bool read = Peek() == '"'    ? DoubleQuoted(key)
-                      : Peek() == '\'' ? SingleQuoted(key)
-                                       : Plain(true, key);
+    const bool read = IsQuote(Peek()) ? Quoted(key) : Plain(true, key);
     if (!read || !Push(key) || !SkipSpaces() || Peek() != ':') {
       return false;
     }
@@ -367,9 +355,7 @@ class Reader {
       return Flow();
     }
     Scalar scalar;
-    const bool read = Peek() == '"'    ? DoubleQuoted(scalar)
-                      : Peek() == '\'' ? SingleQuoted(scalar)
-                                       : Plain(true, scalar);
+    const bool read = IsQuote(Peek()) ? Quoted(scalar) : Plain(true, scalar);
     return read && Push(scalar);
   }
 
@@ -421,62 +407,42 @@ class Reader {
     return true;
   }
 
-  bool SingleQuoted(Scalar& scalar) {
+  // A quoted scalar on one line: between single quotes '' stands for ', between double quotes
+  // escapes are decoded.
+  bool Quoted(Scalar& scalar) {
+    const char quote = Peek();
     scalar = {{}, false, line_};
     const std::size_t start = ++pos_;
     std::size_t run = start;
     bool decoded = false;
+    // Moves the text from run up to end into scratch_, where the decoded text is put together.
+    const auto decode = [&](std::size_t end) {
+      if (!decoded) {
+        scratch_.clear();
+        decoded = true;
+      }
+      scratch_.append(text_.substr(run, end - run));
+    };
     while (true) {
       const char c = Peek();
       if (c == '\n' || AtEnd()) {
         return false;
       }
-      if (c == '\'') {
-        if (PeekAt(1) != '\'') {
-          break;
-        }
-        if (!decoded) {
-          scratch_.clear();
-          decoded = true;
-        }
-        scratch_.append(text_.substr(run, pos_ + 1 - run));
+      if (c == quote && quote == '\'' && PeekAt(1) == '\'') {
+        decode(pos_ + 1);
         pos_ += 2;
         run = pos_;
-        continue;
-      }
-      ++pos_;
-    }
-    scalar.text = Finish(decoded, start, run);
-    ++pos_;
-    return true;
-  }
-
-  bool DoubleQuoted(Scalar& scalar) {
-    scalar = {{}, false, line_};
-    const std::size_t start = ++pos_;
-    std::size_t run = start;
-    bool decoded = false;
-    while (true) {
-      const char c = Peek();
-      if (c == '\n' || AtEnd()) {
-        return false;
-      }
-      if (c == '"') {
+      } else if (c == quote) {
         break;
-      }
-      if (c == '\\') {
-        if (!decoded) {
-          scratch_.clear();
-          decoded = true;
-        }
-        scratch_.append(text_.substr(run, pos_ - run));
+      } else if (c == '\\' && quote == '"') {
+        decode(pos_);
         if (!Escape(scratch_)) {
           return false;
         }
         run = pos_;
-        continue;
+      } else {
+        ++pos_;
       }
-      ++pos_;
     }
     scalar.text = Finish(decoded, start, run);
     ++pos_;
@@ -559,7 +525,7 @@ class Reader {
     }
     std::uint32_t code = 0;
     for (int i = 0; i < digits; ++i) {
-      const int value = HexValue(Peek());
+      const int value = base::HexDigitValue(Peek());
       if (value < 0) {
         return false;
       }
