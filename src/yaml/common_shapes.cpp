@@ -196,18 +196,7 @@ class Reader {
       if (!SkipSpaces()) {
         return false;
       }
-      if (AtLineEnd()) {
-        if (!EndLine()) {
-          return false;
-        }
-        if (!AtEnd() && Column() > column) {
-          if (!BlockNode(column)) {
-            return false;
-          }
-        } else {
-          Empty(entry_line);
-        }
-      } else if (!BlockNode(column)) {
+      if (AtLineEnd() ? !NodeBelow(column, entry_line, false) : !BlockNode(column)) {
         return false;
       }
       if (!AtEnd() && Column() > column) {
@@ -228,23 +217,8 @@ class Reader {
       if (!SkipSpaces()) {
         return false;
       }
-      if (AtLineEnd()) {
-        if (!EndLine()) {
-          return false;
-        }
-        if (!AtEnd() && Column() > column) {
-          if (!BlockNode(column)) {
-            return false;
-          }
-        } else if (!AtEnd() && Column() == column && AtSequenceEntry()) {
-          // A sequence under a key may stand in the key's own column.
-          if (!Sequence(column)) {
-            return false;
-          }
-        } else {
-          Empty(key.line);
-        }
-      } else if (AtSequenceEntry() || !Value(column)) {
+      if (AtLineEnd() ? !NodeBelow(column, key.line, true)
+                      : (AtSequenceEntry() || !Value(column))) {
         return false;
       }
       if (AtEnd() || Column() < column) {
@@ -257,6 +231,22 @@ class Reader {
       key = *next;
     }
     Close();
+    return true;
+  }
+
+  // The node of a dash or a key's ':' that ends its line: on the lines below, deeper than
+  // column, or under a key a sequence in the key's own column; a null when there is none.
+  bool NodeBelow(int column, int line, bool under_key) {
+    if (!EndLine()) {
+      return false;
+    }
+    if (!AtEnd() && Column() > column) {
+      return BlockNode(column);
+    }
+    if (under_key && !AtEnd() && Column() == column && AtSequenceEntry()) {
+      return Sequence(column);
+    }
+    Empty(line);
     return true;
   }
 
