@@ -283,11 +283,28 @@ class Reader {
       default:
         break;
     }
-    if (!Plain(false, scalar) || !Push(scalar) || !EndLine()) {
+    if (!Plain(false, scalar) || !EndLine()) {
       return false;
     }
-    // libyaml carries a plain scalar on to a next line indented deeper than its collection.
-    return ended_in_comment_ || AtEnd() || Column() <= block_indent;
+    // A plain scalar goes on over the next lines indented deeper than its collection, up to a
+    // comment: the lines are joined by a space, or by a line feed for each blank line between.
+    int last_line = scalar.line;
+    if (!ended_in_comment_ && !AtEnd() && Column() > block_indent) {
+      scratch_.assign(scalar.text);
+      while (!ended_in_comment_ && !AtEnd() && Column() > block_indent) {
+        const int blank_lines = line_ - last_line - 1;
+        scratch_.append(blank_lines == 0 ? 1 : static_cast<std::size_t>(blank_lines),
+                        blank_lines == 0 ? ' ' : '\n');
+        Scalar more;
+        last_line = line_;
+        if (!PlainLine(false, more) || !EndLine()) {
+          return false;
+        }
+        scratch_.append(more.text);
+      }
+      scalar.text = scratch_;
+    }
+    return Push(scalar);
   }
 
   // A flow sequence or mapping, closed on the line it opens.
@@ -349,13 +366,22 @@ class Reader {
     return read && Push(scalar);
   }
 
-  // A plain scalar on the current line, ending before ": ", a ':' at the end of the line, " #",
-  // the line's end and, in flow context, a flow indicator. Gives up on a tab in it and on ':'
-  // before a flow indicator, which libyaml versions read differently.
+  // A plain scalar that opens at pos_, up to the end of its first line.
   bool Plain(bool flow, Scalar& scalar) {
     const char first = Peek();
-    if (IsBlankOrEnd(first) || (IsIndicator(first) && (first != '-' || IsBlankOrEnd(PeekAt(1)) ||
-                                                       (flow && IsFlowIndicator(PeekAt(1)))))) {
+    if (IsIndicator(first) &&
+        (first != '-' || IsBlankOrEnd(PeekAt(1)) || (flow && IsFlowIndicator(PeekAt(1))))) {
+      return false;
+    }
+    return PlainLine(flow, scalar);
+  }
+
+  // The text of a plain scalar on the current line from pos_, where it opens or goes on: not
+  // empty, ending before ": ", a ':' at the end of the line, " #", the line's end and, in flow
+  // context, a flow indicator. Gives up on a tab in it and on ':' before a flow indicator,
+  // which libyaml versions read differently.
+  bool PlainLine(bool flow, Scalar& scalar) {
+    if (IsBlankOrEnd(Peek())) {
       return false;
     }
     const std::array<bool, 256>& stops = flow ? kFlowPlainStops : kBlockPlainStops;
@@ -394,7 +420,7 @@ class Reader {
     }
     pos_ = end;
     scalar = {text_.substr(start, end - start), true, line_};
-    return true;
+    return end > start;
   }
 
   // A quoted scalar on one line: between single quotes '' stands for ', between double quotes

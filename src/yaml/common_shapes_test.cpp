@@ -87,6 +87,11 @@ TEST(YamlCommonShapes, ReadsTheirShapesAsLibyamlDoes) {
       "a:\n  # comment before the value\n  b\n",
       "- a\n# comment\n- b\n",
       "---x: y\n...z: w\n",
+      // Plain scalars over several lines.
+      "a: one\n  two   three  \n\n\n  four\n   \n  - five [6]\nb: c\n",
+      "- one\n  two # ends here\n- three\n   four\n",
+      "k:\n  one\n  two\n  # a comment ends it\nl: m\n",
+      "top\nlevel\n",
   };
   for (const char* text : kTexts) {
     SCOPED_TRACE(text);
@@ -97,10 +102,10 @@ TEST(YamlCommonShapes, ReadsTheirShapesAsLibyamlDoes) {
 TEST(YamlCommonShapes, LeavesEverythingElseToLibyaml) {
   const char* const kTexts[] = {
       // Other shapes.
-      "a: b\n  continued\n",
-      "- a\n  b\n",
-      "plain\nnext\n",
       "a: >\n  folded\n",
+      "a: b\n  c: d\n",
+      "a: b\n\tc\n",
+      "a: b\n---\n",
       "a: &x 1\nb: *x\n",
       "a: !tag b\n",
       "? complex\n: key\n",
@@ -261,7 +266,7 @@ class ShapeWriter {
 
   // A value that ends its line, with the lines of a literal block after it.
   std::string Value(int parent) {
-    switch (Below(6)) {
+    switch (Below(7)) {
       case 0:
         return Pick(kPlain);
       case 1:
@@ -279,6 +284,16 @@ class ShapeWriter {
                              Pick(kPlain);
         }
         return block;
+      }
+      case 4: {
+        // A plain scalar over several lines, some blank between them.
+        std::string lines = Pick(kPlain);
+        const int indent = std::max(parent + 1, 0) + Below(3);
+        for (int line = Below(3); line >= 0; --line) {
+          lines += Below(4) == 0 ? "\n\n" : "\n";
+          lines += std::string(static_cast<std::size_t>(indent), ' ') + Pick(kPlain);
+        }
+        return lines;
       }
       default:
         return Pick(kPlain) + (Below(4) == 0 ? "  # note" : "");
