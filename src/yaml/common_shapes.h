@@ -14,8 +14,8 @@ namespace yaml {
 
 // Hands handler the nodes of text, exactly as libyaml's parser gives them (lines and plain flags
 // included), when text holds nothing but these shapes: block sequences and mappings, flow
-// collections within one line, plain and quoted scalars within one line, literal block scalars,
-// comments and blank lines; in UTF-8 without carriage returns, byte-order marks or control
+// collections within one line, plain scalars, quoted scalars within one line, literal block
+// scalars, comments and blank lines; in UTF-8 without carriage returns, byte-order marks or control
 // characters, with tabs only inside quoted and literal text, and nesting no deeper than
 // max_depth. Returns false otherwise, before the handler has seen anything.
 bool ReadCommonShapes(std::string_view text, std::size_t max_depth, EventHandler& handler);
