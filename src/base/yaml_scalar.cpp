@@ -70,23 +70,6 @@ bool NeedsUnicodeEscape(char32_t code) {
          code == 0xFFFE || code == 0xFFFF;
 }
 
-bool HasOnlyPlainCharacters(std::string_view text) {
-  for (size_t pos = 0; pos < text.size();) {
-    // Printable ASCII, most of any text, needs no decoding.
-    if (text[pos] >= 0x20 && text[pos] < 0x7F) {
-      ++pos;
-      continue;
-    }
-    const Rune rune = DecodeRune(text, pos);
-    if (rune.length == 0 || rune.code < 0x20 || rune.code == 0x7F ||
-        NeedsUnicodeEscape(rune.code)) {
-      return false;
-    }
-    pos += rune.length;
-  }
-  return true;
-}
-
 // Whether every character can stand in a literal block as itself: valid UTF-8 without a control
 // character other than line feed and tab, and without a character that needs an escape.
 bool HasOnlyLiteralCharacters(std::string_view text) {
@@ -226,17 +209,7 @@ bool IsSpecialFloat(std::string_view text) {
 }
 
 bool CanBePlain(std::string_view text) {
-  if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.back() == ':') {
-    return false;
-  }
-  if (kIndicators.find(text.front()) != std::string_view::npos) {
-    return false;
-  }
-  // ": " would start a mapping and " #" a comment.
-  if (text.find(": ") != std::string_view::npos || text.find(" #") != std::string_view::npos) {
-    return false;
-  }
-  if (!HasOnlyPlainCharacters(text)) {
+  if (!ReadsBackAsPlainText(text)) {
     return false;
   }
   // Every reserved word and special float is five characters or fewer; longer texts, most of
@@ -254,6 +227,36 @@ bool CanBePlain(std::string_view text) {
 }
 
 }  // namespace
+
+bool ReadsBackAsPlainText(std::string_view text) {
+  if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.back() == ':') {
+    return false;
+  }
+  if (kIndicators.find(text.front()) != std::string_view::npos) {
+    return false;
+  }
+  // One pass over the characters, as every front-matter value read back goes through here.
+  for (size_t pos = 0; pos < text.size();) {
+    const char c = text[pos];
+    // Printable ASCII, most of any text, needs no decoding; ": " would start a mapping and " #"
+    // a comment.
+    if (c >= 0x20 && c < 0x7F) {
+      const char next = pos + 1 < text.size() ? text[pos + 1] : '\0';
+      if ((c == ':' && next == ' ') || (c == ' ' && next == '#')) {
+        return false;
+      }
+      ++pos;
+      continue;
+    }
+    const Rune rune = DecodeRune(text, pos);
+    if (rune.length == 0 || rune.code < 0x20 || rune.code == 0x7F ||
+        NeedsUnicodeEscape(rune.code)) {
+      return false;
+    }
+    pos += rune.length;
+  }
+  return true;
+}
 
 std::string YamlDoubleQuoted(std::string_view text) {
   std::string out = "\"";

@@ -68,7 +68,7 @@ std::string renderListTable(const Palette& palette,
     const session::SessionRecord& record = session.record;
     const std::string& title = session.start_message.empty() ? record.ID : session.start_message;
     output += "  ";
-    output += cliSessionRef(palette, truncateListField(title, kListFieldCells), record.ID);
+    appendCLISessionRef(output, palette, truncateListField(title, kListFieldCells), record.ID);
     output += "\n";
     writeCLIBranchField(output, palette, truncateListField(record.Branch, kListFieldCells),
                         record.Closed);
