@@ -70,11 +70,9 @@ TimePoint SystemNow() {
   return std::chrono::time_point_cast<nanoseconds>(std::chrono::system_clock::now());
 }
 
-std::string FormatRFC3339(TimePoint t) {
+void AppendRFC3339(std::string& text, TimePoint t) {
   // Written digit by digit: every todo file write formats thousands of times.
   const Civil civil = ToCivil(t);
-  std::string text;
-  text.reserve(30);
   AppendDigits(text, static_cast<int>(civil.date.year()), 4);
   text += '-';
   AppendDigits(text, static_cast<unsigned>(civil.date.month()), 2);
@@ -86,12 +84,21 @@ std::string FormatRFC3339(TimePoint t) {
   AppendDigits(text, civil.time.minutes().count(), 2);
   text += ':';
   AppendDigits(text, civil.time.seconds().count(), 2);
-  if (const auto nanos = civil.time.subseconds().count(); nanos != 0) {
+  if (auto nanos = civil.time.subseconds().count(); nanos != 0) {
+    int width = 9;
+    for (; nanos % 10 == 0; nanos /= 10) {
+      --width;
+    }
     text += '.';
-    AppendDigits(text, nanos, 9);
-    text.erase(text.find_last_not_of('0') + 1);
+    AppendDigits(text, nanos, width);
   }
   text += 'Z';
+}
+
+std::string FormatRFC3339(TimePoint t) {
+  std::string text;
+  text.reserve(30);
+  AppendRFC3339(text, t);
   return text;
 }
 

@@ -27,6 +27,8 @@ TimePoint SystemNow();
 // RFC 3339 in UTC with "Z" and as many fraction digits as needed, up to nine; no fraction when
 // it is zero: 2025-03-14T09:30:15.1234567Z.
 std::string FormatRFC3339(TimePoint t);
+// FormatRFC3339(t) appended to text.
+void AppendRFC3339(std::string& text, TimePoint t);
 
 // Parses an RFC 3339 time ("Z" or a numeric offset, optional fraction) into UTC.
 Result<TimePoint> ParseRFC3339(std::string_view text);

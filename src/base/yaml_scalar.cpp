@@ -70,6 +70,23 @@ bool NeedsUnicodeEscape(char32_t code) {
          code == 0xFFFE || code == 0xFFFF;
 }
 
+bool HasOnlyPlainCharacters(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    // Printable ASCII, most of any text, needs no decoding.
+    if (text[pos] >= 0x20 && text[pos] < 0x7F) {
+      ++pos;
+      continue;
+    }
+    const Rune rune = DecodeRune(text, pos);
+    if (rune.length == 0 || rune.code < 0x20 || rune.code == 0x7F ||
+        NeedsUnicodeEscape(rune.code)) {
+      return false;
+    }
+    pos += rune.length;
+  }
+  return true;
+}
+
 // Whether every character can stand in a literal block as itself: valid UTF-8 without a control
 // character other than line feed and tab, and without a character that needs an escape.
 bool HasOnlyLiteralCharacters(std::string_view text) {
@@ -208,6 +225,26 @@ bool IsSpecialFloat(std::string_view text) {
   return lower == ".inf" || lower == ".nan";
 }
 
+// Whether the text holds no ": ", which would start a mapping, and no " #", which would start a
+// comment, and only characters a plain scalar may hold; one pass over the printable ASCII that
+// makes up most texts.
+bool HasOnlyPlainContent(std::string_view text) {
+  char previous = '\0';
+  for (size_t pos = 0; pos < text.size(); ++pos) {
+    const char c = text[pos];
+    if (c < 0x20 || c >= 0x7F) {
+      return HasOnlyPlainCharacters(text.substr(pos)) &&
+             text.find(": ", pos) == std::string_view::npos &&
+             text.find(" #", pos) == std::string_view::npos;
+    }
+    if ((c == ' ' && previous == ':') || (c == '#' && previous == ' ')) {
+      return false;
+    }
+    previous = c;
+  }
+  return true;
+}
+
 bool CanBePlain(std::string_view text) {
   if (!ReadsBackAsPlainText(text)) {
     return false;
@@ -222,6 +259,12 @@ bool CanBePlain(std::string_view text) {
   if (text == "=" || text == "<<") {
     return false;
   }
+  // A number's digits, or a timestamp's year, come first or after a sign; most texts start
+  // with a letter.
+  const char first = text.front() == '+' && text.size() > 1 ? text[1] : text.front();
+  if (!IsDigit(first) && first != '.' && first != '_' && first != ':') {
+    return true;
+  }
   return !LooksLikeNumber(text) && !LooksLikeTimestamp(text) &&
          (text.size() > kLongestWord || !IsSpecialFloat(text));
 }
@@ -235,27 +278,7 @@ bool ReadsBackAsPlainText(std::string_view text) {
   if (kIndicators.find(text.front()) != std::string_view::npos) {
     return false;
   }
-  // One pass over the characters, as every front-matter value read back goes through here.
-  for (size_t pos = 0; pos < text.size();) {
-    const char c = text[pos];
-    // Printable ASCII, most of any text, needs no decoding; ": " would start a mapping and " #"
-    // a comment.
-    if (c >= 0x20 && c < 0x7F) {
-      const char next = pos + 1 < text.size() ? text[pos + 1] : '\0';
-      if ((c == ':' && next == ' ') || (c == ' ' && next == '#')) {
-        return false;
-      }
-      ++pos;
-      continue;
-    }
-    const Rune rune = DecodeRune(text, pos);
-    if (rune.length == 0 || rune.code < 0x20 || rune.code == 0x7F ||
-        NeedsUnicodeEscape(rune.code)) {
-      return false;
-    }
-    pos += rune.length;
-  }
-  return true;
+  return HasOnlyPlainContent(text);
 }
 
 std::string YamlDoubleQuoted(std::string_view text) {
@@ -328,6 +351,14 @@ std::string YamlLiteralBlock(std::string_view text, int indent) {
 
 std::string YamlScalar(std::string_view text) {
   return CanBePlain(text) ? std::string(text) : YamlDoubleQuoted(text);
+}
+
+void AppendYamlScalar(std::string& out, std::string_view text) {
+  if (CanBePlain(text)) {
+    out += text;
+  } else {
+    out += YamlDoubleQuoted(text);
+  }
 }
 
 bool IsPlainYamlScalar(std::string_view text) {

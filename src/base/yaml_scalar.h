@@ -9,6 +9,9 @@ namespace base {
 // plain where that is certain, otherwise double-quoted. Never fails and never spans two lines.
 std::string YamlScalar(std::string_view text);
 
+// YamlScalar(text) appended to out.
+void AppendYamlScalar(std::string& out, std::string_view text);
+
 // Whether YamlScalar writes the text plain, that is as the text itself.
 bool IsPlainYamlScalar(std::string_view text);
 

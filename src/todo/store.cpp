@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <numeric>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -70,10 +71,22 @@ void sortItems(std::vector<Item>& items) {
     return a.ID < b.ID;
   };
   // The store writes the list in this order, so a file is mostly sorted already and needs no
-  // buffer for a sort.
-  if (!std::is_sorted(items.begin(), items.end(), before)) {
-    std::stable_sort(items.begin(), items.end(), before);
+  // sort at all.
+  if (std::is_sorted(items.begin(), items.end(), before)) {
+    return;
   }
+  // Positions are sorted rather than the items, which are large to move, and each item is then
+  // moved once into its place.
+  std::vector<std::size_t> order(items.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return before(items[a], items[b]); });
+  std::vector<Item> sorted;
+  sorted.reserve(items.size());
+  for (const std::size_t position : order) {
+    sorted.push_back(std::move(items[position]));
+  }
+  items = std::move(sorted);
 }
 
 }  // namespace

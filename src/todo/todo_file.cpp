@@ -1,5 +1,6 @@
 #include "todo/todo_file.h"
 
+#include "base/time.h"
 #include "base/yaml_scalar.h"
 
 namespace todo {
@@ -10,12 +11,14 @@ namespace {
 constexpr std::string_view kKeyIndent = "  ";
 // Literal-block content sits two spaces deeper than the keys.
 constexpr int kBlockIndent = 4;
+// Enough for an item of ordinary length, so that a long list is not moved as it grows.
+constexpr std::size_t kBytesPerItem = 256;
 
 void AppendText(std::string& out, std::string_view key, std::string_view value) {
   out += kKeyIndent;
   out += key;
   out += ": ";
-  out += base::YamlScalar(value);
+  base::AppendYamlScalar(out, value);
   out += '\n';
 }
 
@@ -23,19 +26,21 @@ void AppendTime(std::string& out, std::string_view key, base::TimePoint value) {
   out += kKeyIndent;
   out += key;
   out += ": ";
-  out += base::FormatRFC3339(value);
+  base::AppendRFC3339(out, value);
   out += '\n';
 }
 
 void AppendItem(std::string& out, const Item& item) {
   out += "- id: ";
-  out += base::YamlScalar(item.ID);
+  base::AppendYamlScalar(out, item.ID);
   out += '\n';
   out += kKeyIndent;
   out += "text: ";
-  out += item.Text.find('\n') == std::string::npos
-             ? base::YamlScalar(item.Text)
-             : base::YamlLiteralBlock(item.Text, kBlockIndent);
+  if (item.Text.find('\n') == std::string::npos) {
+    base::AppendYamlScalar(out, item.Text);
+  } else {
+    out += base::YamlLiteralBlock(item.Text, kBlockIndent);
+  }
   out += '\n';
   AppendText(out, "status", item.Status.text());
   AppendTime(out, "created_at", item.CreatedAt);
@@ -58,6 +63,7 @@ std::string EncodeTodoFile(const std::vector<Item>& items) {
     return "[]\n";
   }
   std::string out;
+  out.reserve(items.size() * kBytesPerItem);
   for (const Item& item : items) {
     AppendItem(out, item);
   }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "yaml/common_shapes.h"
 #include "yaml/stray_bytes.h"
 
 namespace yaml {
@@ -328,12 +329,29 @@ class EventReader {
   std::string restored_;
 };
 
+namespace {
+
+// text through libyaml, or the text carrying its stray bytes when it has any.
+base::Result<LaterDocuments> ReadThroughLibyaml(std::string_view text,
+                                                const std::optional<std::string>& carried,
+                                                EventHandler& handler) {
+  return carried ? EventReader(*carried, true, handler).Read()
+                 : EventReader(text, false, handler).Read();
+}
+
+}  // namespace
+
 base::Result<LaterDocuments> ReadFirstDocument(std::string_view text, EventHandler& handler) {
   const std::optional<std::string> carried = CarryStrayBytes(text);
-  if (!carried) {
-    return EventReader(text, false, handler).Read();
+  if (!carried && ReadCommonShapes(text, kMaxDepth, handler)) {
+    return LaterDocuments{};
   }
-  return EventReader(*carried, true, handler).Read();
+  return ReadThroughLibyaml(text, carried, handler);
+}
+
+base::Result<LaterDocuments> ReadFirstDocumentWithLibyaml(std::string_view text,
+                                                          EventHandler& handler) {
+  return ReadThroughLibyaml(text, CarryStrayBytes(text), handler);
 }
 
 }  // namespace yaml

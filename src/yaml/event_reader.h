@@ -1,6 +1,7 @@
 #pragma once
 
-// The one reading of YAML text: libyaml's event parser with tavrin's bounds. A reader that wants
+// The one reading of YAML text: libyaml's event parser with tavrin's bounds, or for the common
+// shapes of YAML a quicker reading that gives the same events. A reader that wants
 // a tree takes Parse (document.h); one that fills its own records as the text goes by, without
 // a tree in between, takes ReadFirstDocument with its own handler.
 
@@ -65,5 +66,10 @@ struct LaterDocuments {
 // ten times the size of the text, and for nesting deeper than 256 levels; the handler may have
 // seen part of the document then.
 base::Result<LaterDocuments> ReadFirstDocument(std::string_view text, EventHandler& handler);
+
+// ReadFirstDocument through libyaml alone, whatever the text: what reading the common shapes
+// without it must agree with (common_shapes.h).
+base::Result<LaterDocuments> ReadFirstDocumentWithLibyaml(std::string_view text,
+                                                          EventHandler& handler);
 
 }  // namespace yaml
