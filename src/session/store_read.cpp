@@ -337,14 +337,13 @@ base::Result<std::vector<Entry>> Store::listEach(Read read) const {
 }
 
 base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
-  return listEach<SessionRecord>([](std::string_view id, std::string raw, SessionRecord& record) {
-    return ReadRecord(id, raw, record);
-  });
+  return listEach<SessionRecord>([](std::string_view id, const std::string& raw,
+                                    SessionRecord& record) { return ReadRecord(id, raw, record); });
 }
 
 base::Result<std::vector<SessionSummary>> Store::ListSessionSummaries() const {
   return listEach<SessionSummary>(
-      [](std::string_view id, std::string raw, SessionSummary& summary) {
+      [](std::string_view id, const std::string& raw, SessionSummary& summary) {
         return Summarize(id, raw, summary);
       });
 }
