@@ -20,20 +20,46 @@ void AppendControlPicture(std::string& out, unsigned char c) {
   out += static_cast<char>(0x80U | (code & 0x3FU));
 }
 
-bool NeedsNoChange(std::string_view text) {
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x80 || (c < 0x20 && c != '\n' && c != '\t') || c == 0x7F) {
-      return false;
-    }
-  }
-  return true;
+// The byte length of the valid UTF-8 sequence at pos, 0 when there is none, and its code point.
+utf8proc_ssize_t NextCharacter(std::string_view text, size_t pos, utf8proc_int32_t& code) {
+  const utf8proc_ssize_t length =
+      utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
+                       static_cast<utf8proc_ssize_t>(text.size() - pos), &code);
+  return length < 0 ? 0 : length;
+}
+
+bool IsControl(unsigned char c) {
+  return (c < 0x20 && c != '\n' && c != '\t') || c == 0x7F;
+}
+
+bool IsC1Control(utf8proc_int32_t code) {
+  return code >= 0x80 && code <= 0x9F;
 }
 
 }  // namespace
 
+bool IsTerminalSafe(std::string_view text) {
+  for (size_t pos = 0; pos < text.size();) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x80) {
+      if (IsControl(c)) {
+        return false;
+      }
+      ++pos;
+      continue;
+    }
+    utf8proc_int32_t code = 0;
+    const utf8proc_ssize_t length = NextCharacter(text, pos, code);
+    if (length == 0 || IsC1Control(code)) {
+      return false;
+    }
+    pos += static_cast<size_t>(length);
+  }
+  return true;
+}
+
 std::string TerminalSafe(std::string_view text) {
-  if (NeedsNoChange(text)) {
+  if (IsTerminalSafe(text)) {
     return std::string(text);
   }
   std::string out;
@@ -44,7 +70,7 @@ std::string TerminalSafe(std::string_view text) {
     if (c < 0x80) {
       if (c == 0x7F) {
         out += kDelPicture;
-      } else if (c < 0x20 && c != '\n' && c != '\t') {
+      } else if (IsControl(c)) {
         AppendControlPicture(out, c);
       } else {
         out += static_cast<char>(c);
@@ -53,15 +79,13 @@ std::string TerminalSafe(std::string_view text) {
       continue;
     }
     utf8proc_int32_t code = 0;
-    const utf8proc_ssize_t length =
-        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + pos),
-                         static_cast<utf8proc_ssize_t>(text.size() - pos), &code);
-    if (length <= 0) {
+    const utf8proc_ssize_t length = NextCharacter(text, pos, code);
+    if (length == 0) {
       out += kReplacement;
       ++pos;
       continue;
     }
-    if (code >= 0x80 && code <= 0x9F) {
+    if (IsC1Control(code)) {
       out += kEscPicture;
       out += static_cast<char>(code - 0x40);
     } else {

@@ -15,4 +15,7 @@ namespace base {
 // The forms are listed in docs/terminal-text.md.
 std::string TerminalSafe(std::string_view text);
 
+// Whether text is its own terminal-safe form, which TerminalSafe returns unchanged.
+bool IsTerminalSafe(std::string_view text);
+
 }  // namespace base

@@ -38,6 +38,8 @@ TEST(TerminalSafeTest, ShowsEveryControlInAVisibleForm) {
     const std::string shown = TerminalSafe(c.input);
     EXPECT_EQ(shown, c.shown) << c.name;
     EXPECT_EQ(TerminalSafe(shown), shown) << c.name << ": filtering twice changes nothing";
+    EXPECT_EQ(IsTerminalSafe(c.input), shown == c.input) << c.name;
+    EXPECT_TRUE(IsTerminalSafe(shown)) << c.name;
     EXPECT_EQ(DisplayWidth(shown), DisplayWidth(c.shown)) << c.name;
   }
 }

@@ -246,13 +246,7 @@ bool HasOnlyPlainContent(std::string_view text) {
 }
 
 bool CanBePlain(std::string_view text) {
-  if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.back() == ':') {
-    return false;
-  }
-  if (kIndicators.find(text.front()) != std::string_view::npos) {
-    return false;
-  }
-  if (!HasOnlyPlainContent(text)) {
+  if (!ReadsBackAsPlainText(text)) {
     return false;
   }
   // Every reserved word and special float is five characters or fewer; longer texts, most of
@@ -276,6 +270,16 @@ bool CanBePlain(std::string_view text) {
 }
 
 }  // namespace
+
+bool ReadsBackAsPlainText(std::string_view text) {
+  if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.back() == ':') {
+    return false;
+  }
+  if (kIndicators.find(text.front()) != std::string_view::npos) {
+    return false;
+  }
+  return HasOnlyPlainContent(text);
+}
 
 std::string YamlDoubleQuoted(std::string_view text) {
   std::string out = "\"";

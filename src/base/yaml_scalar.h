@@ -15,6 +15,12 @@ void AppendYamlScalar(std::string& out, std::string_view text);
 // Whether YamlScalar writes the text plain, that is as the text itself.
 bool IsPlainYamlScalar(std::string_view text);
 
+// Whether the text, plain after "key: " on a line of a block mapping, is read by a YAML parser
+// as a plain scalar holding exactly the text: what a reader resolves it to aside, so "5", "yes"
+// and "null" count. Looser than IsPlainYamlScalar and a part of it, and cheaper: a reader that
+// keeps scalars as text checks a value with it rather than with the writer's rule.
+bool ReadsBackAsPlainText(std::string_view text);
+
 // The text as a double-quoted YAML scalar with backslash escapes for quotes, backslashes,
 // control characters and the characters YAML takes for line breaks or byte-order marks.
 std::string YamlDoubleQuoted(std::string_view text);

@@ -7,6 +7,7 @@
 #include "cli/json_output.h"
 #include "cli/list.h"
 #include "cli/output.h"
+#include "cli/read_ahead.h"
 #include "cli/runtime.h"
 #include "cli/status.h"
 #include "session/events.h"
@@ -67,7 +68,7 @@ std::string renderListTable(const Palette& palette,
     const session::SessionRecord& record = session.record;
     const std::string& title = session.start_message.empty() ? record.ID : session.start_message;
     output += "  ";
-    output += cliSessionRef(palette, truncateListField(title, kListFieldCells), record.ID);
+    appendCLISessionRef(output, palette, truncateListField(title, kListFieldCells), record.ID);
     output += "\n";
     writeCLIBranchField(output, palette, truncateListField(record.Branch, kListFieldCells),
                         record.Closed);
@@ -111,14 +112,24 @@ std::string truncateListField(std::string_view text, int width) {
   return cut;
 }
 
-base::Status RunList(const Invocation& invocation, Env& env) {
-  base::Result<Repository> repo = OpenRepository(env);
+namespace {
+
+// What the invocation asks the list to show.
+struct ListOptions {
+  bool active_only = false;
+  std::string branch;
+  bool json = false;
+};
+
+// The output of list in the repository at root at the time now; the first error unchanged, in
+// the order the listing meets them.
+base::Result<std::string> listOutput(const Env& env, const std::string& root,
+                                     const ListOptions& options, base::TimePoint now) {
+  base::Result<Repository> repo = OpenRepositoryAt(env, root);
   if (!repo) {
     return repo.error();
   }
-  const bool active_only = invocation.Bool("active");
-  const std::string branch = invocation.String("branch");
-  if (invocation.Bool("json")) {
+  if (options.json) {
     // The document carries every event of every session listed: each file is read once, for its
     // record and its body.
     base::Result<std::vector<session::SessionFile>> files = repo->store.ListSessionFiles();
@@ -129,9 +140,8 @@ base::Status RunList(const Invocation& invocation, Env& env) {
     if (!formatter) {
       return formatter.error();
     }
-    return WriteOut(
-        env,
-        renderListJSON(listedSessions(filterListSessions(*std::move(files), active_only, branch))));
+    return renderListJSON(
+        listedSessions(filterListSessions(*std::move(files), options.active_only, options.branch)));
   }
   // The table needs only each session's title and stop time: one read of each file, no events
   // parsed.
@@ -140,12 +150,29 @@ base::Status RunList(const Invocation& invocation, Env& env) {
     return summaries.error();
   }
   const std::vector<session::SessionSummary> shown =
-      filterListSessions(*std::move(summaries), active_only, branch);
+      filterListSessions(*std::move(summaries), options.active_only, options.branch);
   base::Result<config::DisplayTimeFormatter> formatter = loadDisplayTimeFormatter(env);
   if (!formatter) {
     return formatter.error();
   }
-  return WriteOut(env, renderListTable(Palette(env.out_profile), shown, env.clock(), *formatter));
+  return renderListTable(Palette(env.out_profile), shown, now, *formatter);
+}
+
+}  // namespace
+
+base::Status RunList(const Invocation& invocation, Env& env) {
+  const ListOptions options{invocation.Bool("active"), invocation.String("branch"),
+                            invocation.Bool("json")};
+  // Read on the thread that reads ahead while git names the root, the clock read once before.
+  const base::TimePoint now = env.clock();
+  base::Result<std::string> output =
+      AtRepoRoot<std::string>(env.cwd, [&env, &options, now](const std::string& root) {
+        return listOutput(env, root, options, now);
+      });
+  if (!output) {
+    return output.error();
+  }
+  return WriteOut(env, *output);
 }
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include "base/strings.h"
 #include "cli/handlers.h"
 #include "cli/json_output.h"
+#include "cli/read_ahead.h"
 #include "cli/runtime.h"
 #include "cli/status.h"
 #include "session/active.h"
@@ -41,13 +42,34 @@ base::Result<SessionReport> loadSessionReport(const Env& env, const Repository& 
   return report;
 }
 
-// The status page of the report, or its JSON document.
-base::Status printSessionReport(Env& env, const SessionReport& report, int64_t limit, bool json) {
+// The status page of the report at the time now, or its JSON document.
+std::string renderSessionReport(const Env& env, const SessionReport& report, int64_t limit,
+                                bool json, base::TimePoint now) {
   if (json) {
-    return WriteOut(env, renderStatusJSON(report.record, report.events, limit, report.todos));
+    return renderStatusJSON(report.record, report.events, limit, report.todos);
   }
-  return WriteOut(env, renderStatus(Palette(env.out_profile), report.record, report.events, limit,
-                                    env.clock(), report.formatter, report.todos));
+  return renderStatus(Palette(env.out_profile), report.record, report.events, limit, now,
+                      report.formatter, report.todos);
+}
+
+// The status output of the active session of the repository at root; the first error unchanged,
+// in the order the page meets them.
+base::Result<std::string> statusOutput(const Env& env, const std::string& root, int64_t limit,
+                                       bool json, base::TimePoint now) {
+  base::Result<ActiveSession> active = OpenActiveSessionAt(env, root);
+  if (!active) {
+    return active.error();
+  }
+  base::Result<std::string> body = active->repo.store.ReadSessionBody(active->record.ID);
+  if (!body) {
+    return body.error();
+  }
+  base::Result<SessionReport> report =
+      loadSessionReport(env, active->repo, std::move(active->record), *body);
+  if (!report) {
+    return report.error();
+  }
+  return renderSessionReport(env, *report, limit, json, now);
 }
 
 constexpr std::string_view kShowTooManyArguments =
@@ -100,20 +122,17 @@ base::Status RunStatus(const Invocation& invocation, Env& env) {
         "number must be 0 or greater. Run \"tavrin status -n <number>\" with a non-negative "
         "value.");
   }
-  base::Result<ActiveSession> active = OpenActiveSession(env);
-  if (!active) {
-    return active.error();
+  // Read on the thread that reads ahead while git names the root, the clock read once before.
+  const bool json = invocation.Bool("json");
+  const base::TimePoint now = env.clock();
+  base::Result<std::string> output =
+      AtRepoRoot<std::string>(env.cwd, [&env, limit, json, now](const std::string& root) {
+        return statusOutput(env, root, limit, json, now);
+      });
+  if (!output) {
+    return output.error();
   }
-  base::Result<std::string> body = active->repo.store.ReadSessionBody(active->record.ID);
-  if (!body) {
-    return body.error();
-  }
-  base::Result<SessionReport> report =
-      loadSessionReport(env, active->repo, std::move(active->record), *body);
-  if (!report) {
-    return report.error();
-  }
-  return printSessionReport(env, *report, limit, invocation.Bool("json"));
+  return WriteOut(env, *output);
 }
 
 base::Status RunShow(const Invocation& invocation, Env& env) {
@@ -134,7 +153,7 @@ base::Status RunShow(const Invocation& invocation, Env& env) {
     return report.error();
   }
   // Every event: a session read back is read whole.
-  return printSessionReport(env, *report, 0, invocation.Bool("json"));
+  return WriteOut(env, renderSessionReport(env, *report, 0, invocation.Bool("json"), env.clock()));
 }
 
 }  // namespace cli

@@ -14,9 +14,9 @@
 #include "cli/handlers.h"
 #include "cli/json_output.h"
 #include "cli/palette.h"
+#include "cli/read_ahead.h"
 #include "cli/runtime.h"
 #include "cli/todo_output.h"
-#include "cli/todo_read_ahead.h"
 #include "cli/todo_refs.h"
 #include "git/git.h"
 #include "todo/store.h"
@@ -120,24 +120,21 @@ base::Status RunTodoList(const Invocation& invocation, Env& env) {
     return filter.error();
   }
   // The listing as it is printed, built on the thread that reads ahead as well.
-  const auto listing =
-      [filter = *filter, profile = env.out_profile, json = invocation.Bool("json"),
-       ids = invocation.Bool("ids")](const todo::Store& store) -> base::Result<std::string> {
-    base::Result<std::vector<todo::Item>> items = store.List(filter);
+  const RepoWork<std::string> listing =
+      [&env, filter = *filter, json = invocation.Bool("json"),
+       ids = invocation.Bool("ids")](const std::string& root) -> base::Result<std::string> {
+    base::Result<todo::Store> store = OpenTodoStore(env, root);
+    if (!store) {
+      return store.error();
+    }
+    base::Result<std::vector<todo::Item>> items = store->List(filter);
     if (!items) {
       return items.error();
     }
     const std::vector<todo::Item> shown = todoDisplayOrder(std::move(*items));
-    return json ? renderTodoListJSON(shown) : renderTodoList(Palette(profile), shown, ids);
+    return json ? renderTodoListJSON(shown) : renderTodoList(Palette(env.out_profile), shown, ids);
   };
-  TodoReadAhead<std::string> ahead(env.cwd, listing);
-  base::Result<todo::Store> store = OpenTodoStore(env);
-  if (!store) {
-    return store.error();
-  }
-  std::optional<std::string> read = ahead.TakeFor(store->Root());
-  base::Result<std::string> output =
-      read ? base::Result<std::string>(std::move(*read)) : listing(*store);
+  base::Result<std::string> output = AtRepoRoot(env.cwd, listing);
   if (!output) {
     return output.error();
   }
@@ -159,8 +156,14 @@ base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
   if (!text) {
     return text.error();
   }
-  TodoReadAhead<todo::LockedList> ahead(
-      env.cwd, [](const todo::Store& store) { return store.LockForChange(); });
+  RepoReadAhead<todo::LockedList> ahead(
+      env.cwd, [](const std::string& root) -> base::Result<todo::LockedList> {
+        base::Result<todo::Store> store = todo::NewStore(root);
+        if (!store) {
+          return store.error();
+        }
+        return store->LockForChange();
+      });
   base::Result<Repository> repo = OpenRepository(env);
   if (!repo) {
     return repo.error();

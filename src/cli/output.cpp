@@ -52,9 +52,9 @@ std::string renderCLIConfirmationWithTitle(const Palette& palette, std::string_v
 void writeCLIField(std::string& output, const Palette& palette, std::string_view label,
                    std::string_view value) {
   output += "  ";
-  output += palette.cliLabelStyle(std::string(label) + ":");
+  palette.cliLabelStyle.AppendTo(output, std::string(label) + ":");
   output += " ";
-  output += palette.cliValueStyle(value);
+  palette.cliValueStyle.AppendTo(output, value);
   output += "\n";
 }
 
@@ -86,18 +86,18 @@ void writeCLISessionMetadata(std::string& output, const Palette& palette,
 void writeCLISessionField(std::string& output, const Palette& palette, std::string_view label,
                           std::string_view session_title, std::string_view session_id) {
   output += "  ";
-  output += palette.cliLabelStyle(std::string(label) + ":");
+  palette.cliLabelStyle.AppendTo(output, std::string(label) + ":");
   output += " ";
-  output += cliSessionRef(palette, session_title, session_id);
+  appendCLISessionRef(output, palette, session_title, session_id);
   output += "\n";
 }
 
 void writeCLIBranchField(std::string& output, const Palette& palette, std::string_view branch,
                          bool closed) {
   output += "  ";
-  output += palette.cliLabelStyle("branch:");
+  palette.cliLabelStyle.AppendTo(output, "branch:");
   output += " ";
-  output += palette.cliValueStyle(branch);
+  palette.cliValueStyle.AppendTo(output, branch);
   output += " ";
   output += cliStateText(palette, closed);
   output += "\n";
@@ -135,8 +135,16 @@ std::string cliSessionTitleWithID(const Palette& palette, std::string_view sessi
 
 std::string cliSessionRef(const Palette& palette, std::string_view session_title,
                           std::string_view session_id) {
-  return palette.cliValueStyle(session_title) + " " +
-         palette.cliMutedStyle("(" + std::string(session_id) + ")");
+  std::string ref;
+  appendCLISessionRef(ref, palette, session_title, session_id);
+  return ref;
+}
+
+void appendCLISessionRef(std::string& output, const Palette& palette,
+                         std::string_view session_title, std::string_view session_id) {
+  palette.cliValueStyle.AppendTo(output, session_title);
+  output += " ";
+  palette.cliMutedStyle.AppendTo(output, "(" + std::string(session_id) + ")");
 }
 
 std::string cliActionLine(const Palette& palette, std::string_view action, std::string_view body,

@@ -74,6 +74,9 @@ std::string cliSessionTitleWithID(const Palette& palette, std::string_view sessi
 // The title in the value style, a space and "(<id>)" muted.
 std::string cliSessionRef(const Palette& palette, std::string_view session_title,
                           std::string_view session_id);
+// The same appended to output.
+void appendCLISessionRef(std::string& output, const Palette& palette,
+                         std::string_view session_title, std::string_view session_id);
 
 // The action word alone when the body is blank, else the action, " → " and the body's preview
 // (blocker styles when is_blocker). No trailing newline.

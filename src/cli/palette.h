@@ -16,7 +16,17 @@ class Paint {
   // text rendered in this role's style for the bound profile. The text is made terminal-safe
   // first: every role's text may hold what a file, git or the user wrote.
   std::string operator()(std::string_view text) const {
-    return style_.Render(base::TerminalSafe(text), profile_);
+    std::string out;
+    AppendTo(out, text);
+    return out;
+  }
+  // The same appended to out; a text that is already safe is not copied on the way.
+  void AppendTo(std::string& out, std::string_view text) const {
+    if (base::IsTerminalSafe(text)) {
+      style_.RenderTo(out, text, profile_);
+    } else {
+      style_.RenderTo(out, base::TerminalSafe(text), profile_);
+    }
   }
 
  private:

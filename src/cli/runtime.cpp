@@ -7,6 +7,7 @@
 
 #include "actions/handoff.h"
 #include "base/strings.h"
+#include "cli/read_ahead.h"
 #include "git/git.h"
 #include "platform/dirs.h"
 #include "session/active.h"
@@ -27,15 +28,24 @@ base::Result<Repository> OpenRepository(const Env& env) {
   if (!root) {
     return root.error();
   }
-  base::Result<session::Store> store = session::New(*root, env.clock);
+  return OpenRepositoryAt(env, *std::move(root));
+}
+
+base::Result<Repository> OpenRepositoryAt(const Env& env, std::string root) {
+  base::Result<session::Store> store = session::New(root, env.clock);
   if (!store) {
     return store.error();
   }
-  return Repository{std::move(*root), std::move(*store)};
+  return Repository{std::move(root), *std::move(store)};
 }
 
 base::Result<ActiveSession> OpenActiveSession(const Env& env) {
-  base::Result<Repository> repo = OpenRepository(env);
+  return AtRepoRoot<ActiveSession>(
+      env.cwd, [&env](const std::string& root) { return OpenActiveSessionAt(env, root); });
+}
+
+base::Result<ActiveSession> OpenActiveSessionAt(const Env& env, std::string root) {
+  base::Result<Repository> repo = OpenRepositoryAt(env, std::move(root));
   if (!repo) {
     return repo.error();
   }

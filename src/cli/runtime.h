@@ -25,13 +25,21 @@ struct Repository {
 // unchanged (not a repository, git missing, an unusable root).
 base::Result<Repository> OpenRepository(const Env& env);
 
+// The session store on root, the repository's top directory as git names it; the store's error
+// unchanged.
+base::Result<Repository> OpenRepositoryAt(const Env& env, std::string root);
+
 // The repository and its one active session, as note, block, close, status and edit need them;
 // the first error unchanged (ErrNoActiveSession when none is open).
+// The active session is looked for while git names the root (read_ahead.h).
 struct ActiveSession {
   Repository repo;
   session::SessionRecord record;
 };
 base::Result<ActiveSession> OpenActiveSession(const Env& env);
+
+// The store on root and its one active session; the first error unchanged.
+base::Result<ActiveSession> OpenActiveSessionAt(const Env& env, std::string root);
 
 // The error of reading a session the user named by its ID: for a missing file "no session %q.
 // Run \"tavrin list\" to see the sessions." with the store's error as its cause; any other

@@ -2,10 +2,12 @@
 
 #include <absl/strings/ascii.h>
 #include <absl/time/time.h>
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "base/strings.h"
@@ -80,8 +82,13 @@ ZonedTime InZone(const LoadedZone* zone, base::TimePoint t) {
   return ZonedTime{info.cs, info.offset, info.zone_abbr};
 }
 
-std::string Date(const ZonedTime& z) {
-  return fmt::format("{:04}-{:02}-{:02}", z.time.year(), z.time.month(), z.time.day());
+// Every time shown is written into one buffer by formats compiled with the program: a listing
+// writes one per session, and parsing a format string at run time cost more than the zone lookup.
+using TimeText = fmt::memory_buffer;
+
+void AppendDate(TimeText& out, const ZonedTime& z) {
+  fmt::format_to(std::back_inserter(out), FMT_COMPILE("{:04}-{:02}-{:02}"), z.time.year(),
+                 z.time.month(), z.time.day());
 }
 
 // The hour on a 12-hour dial (1-12) and its half of the day.
@@ -91,12 +98,14 @@ std::pair<int, std::string_view> TwelveHourClock(const ZonedTime& z) {
 }
 
 // "Z" for a zero offset, else "+HH:mm" / "-HH:mm"; seconds of historic offsets are dropped.
-std::string Offset(int offset) {
+void AppendOffset(TimeText& out, int offset) {
   if (offset == 0) {
-    return "Z";
+    out.push_back('Z');
+    return;
   }
   const int total = offset < 0 ? -offset : offset;
-  return fmt::format("{}{:02}:{:02}", offset < 0 ? '-' : '+', total / 3600, total % 3600 / 60);
+  fmt::format_to(std::back_inserter(out), FMT_COMPILE("{}{:02}:{:02}"), offset < 0 ? '-' : '+',
+                 total / 3600, total % 3600 / 60);
 }
 
 base::Error TimezoneError(std::string_view timezone) {
@@ -108,22 +117,33 @@ base::Error TimezoneError(std::string_view timezone) {
 
 std::string DisplayTimeFormatter::DateTime(base::TimePoint t) const {
   const ZonedTime z = InZone(location_.get(), t);
+  TimeText out;
+  AppendDate(out, z);
   if (TwelveHour()) {
     const auto [hour, half] = TwelveHourClock(z);
-    return fmt::format("{} {}:{:02}:{:02} {} {}", Date(z), hour, z.time.minute(), z.time.second(),
-                       half, z.abbreviation);
+    fmt::format_to(std::back_inserter(out), FMT_COMPILE(" {}:{:02}:{:02} {} {}"), hour,
+                   z.time.minute(), z.time.second(), half, z.abbreviation);
+  } else {
+    fmt::format_to(std::back_inserter(out), FMT_COMPILE("T{:02}:{:02}:{:02}"), z.time.hour(),
+                   z.time.minute(), z.time.second());
+    AppendOffset(out, z.offset);
   }
-  return fmt::format("{}T{:02}:{:02}:{:02}{}", Date(z), z.time.hour(), z.time.minute(),
-                     z.time.second(), Offset(z.offset));
+  return fmt::to_string(out);
 }
 
 std::string DisplayTimeFormatter::EventTime(base::TimePoint t) const {
   const ZonedTime z = InZone(location_.get(), t);
+  TimeText out;
+  AppendDate(out, z);
   if (TwelveHour()) {
     const auto [hour, half] = TwelveHourClock(z);
-    return fmt::format("{} {}:{:02} {} {}", Date(z), hour, z.time.minute(), half, z.abbreviation);
+    fmt::format_to(std::back_inserter(out), FMT_COMPILE(" {}:{:02} {} {}"), hour, z.time.minute(),
+                   half, z.abbreviation);
+  } else {
+    fmt::format_to(std::back_inserter(out), FMT_COMPILE(" {:02}:{:02} {}"), z.time.hour(),
+                   z.time.minute(), z.abbreviation);
   }
-  return fmt::format("{} {:02}:{:02} {}", Date(z), z.time.hour(), z.time.minute(), z.abbreviation);
+  return fmt::to_string(out);
 }
 
 base::Result<DisplayTimeFormatter> NewDisplayTimeFormatter(std::string_view timezone,

@@ -7,6 +7,7 @@
 
 #include "base/yaml_scalar.h"
 #include "yaml/document.h"
+#include "yaml/event_reader.h"
 
 namespace session {
 
@@ -105,11 +106,11 @@ base::Result<Session> DecodeDocument(const yaml::Document& document, FrontMatter
   return session;
 }
 
-// The front matter exactly as EncodeFrontMatter writes it: known keys, each once, with plain
-// values that YamlScalar would write unchanged. Reading that common case directly takes a sixth of
-// the time of a parse through libyaml (most of which is libyaml's own allocations), which every
-// listing pays once per session file; anything else gives nullopt and goes through the YAML
-// reader.
+// The front matter in the layout EncodeFrontMatter writes: known keys, each once on a line of its
+// own, with plain values that the YAML reader reads as that same text. Reading that common case
+// directly takes a sixth of the time of a parse through libyaml (most of which is libyaml's own
+// allocations), which every listing pays once per session file; anything else gives nullopt and
+// goes through the YAML reader.
 std::optional<Session> DecodeOwnFrontMatter(std::string_view yaml) {
   if (!yaml.ends_with('\n')) {
     return std::nullopt;
@@ -144,7 +145,7 @@ std::optional<Session> DecodeOwnFrontMatter(std::string_view yaml) {
         return std::nullopt;
       }
       session.Started = *started;
-    } else if (!value.empty() && IsPlainFrontMatterScalar(value)) {
+    } else if (base::ReadsBackAsPlainText(value) && !yaml::IsNullScalar(value, true)) {
       *fields[index] = std::string(value);
     } else {
       return std::nullopt;

@@ -193,6 +193,21 @@ TEST(FrontMatter, DecodingAgreesWithPython) {
   EXPECT_EQ(file, texts.size());
 }
 
+// Values written plain, as by hand, decode to the same text whether the front matter is read
+// directly or, as a comment line sends it, through the YAML reader.
+TEST(FrontMatter, PlainValuesReadDirectlyAsTheYamlReaderReadsThem) {
+  for (const std::string& value : TrickyValues()) {
+    const std::string text = "id: s1\nauthor: " + value + "\nbranch: main\n";
+    const base::Result<Session> direct = DecodeFrontMatter(text);
+    const base::Result<Session> parsed = DecodeFrontMatter("# through the reader\n" + text);
+    ASSERT_EQ(direct.has_value(), parsed.has_value()) << value;
+    if (direct) {
+      EXPECT_EQ(Hex(direct->Author), Hex(parsed->Author)) << value;
+      EXPECT_EQ(direct->Branch, parsed->Branch) << value;
+    }
+  }
+}
+
 TEST(FrontMatter, ReadingOnlyIdAuthorAndBranchSkipsTheOtherKeys) {
   const std::string own = EncodeFrontMatter(
       Session{"s1", "Ada", "ada@example.com", At("2025-03-14T09:30:15Z"), "main", "active"});

@@ -100,8 +100,9 @@ class Store {
   base::Result<SessionFileMetadata> ReadSessionFileMetadata(std::string_view id) const;
 
  private:
-  // Every session file read once, in name order, and made an entry by read(id, raw text); the
-  // entries latest Started first. The first failure ends the listing, named by its ID.
+  // Every session file read once, in name order, each filling the entry added for it by
+  // read(id, raw text, entry); the entries latest Started first. The first failure ends the
+  // listing, named by its ID.
   template <typename Entry, typename Read>
   base::Result<std::vector<Entry>> listEach(Read read) const;
 

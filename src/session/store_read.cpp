@@ -88,14 +88,10 @@ BodyScan ScanBody(std::string_view body, bool with_details) {
   return scan;
 }
 
-// A session file's decoded front matter (Closed not yet set) and its body, from one split of its
-// text; fails with parseSessionFile's messages.
-struct ParsedFile {
-  SessionRecord record;
-  std::string_view body;
-};
-
-base::Result<ParsedFile> SplitAndDecode(std::string_view text) {
+// Decodes the front matter of a session file's text into record (Closed and ID not yet set) and
+// returns its body; fails with parseSessionFile's messages. Decoding straight into the entry of a
+// listing spares moving every record along a chain of results.
+base::Result<std::string_view> DecodeInto(std::string_view text, SessionRecord& record) {
   base::Result<SessionFileParts> parts = SplitFrontMatter(text);
   if (!parts) {
     return base::Wrap(parts.error(), "parseSessionFile");
@@ -104,7 +100,25 @@ base::Result<ParsedFile> SplitAndDecode(std::string_view text) {
   if (!front_matter) {
     return base::Wrap(front_matter.error(), "parseSessionFile: unmarshal front-matter");
   }
-  return ParsedFile{SessionRecord{*std::move(front_matter)}, parts->body};
+  static_cast<Session&>(record) = *std::move(front_matter);
+  return parts->body;
+}
+
+// The file's name is the session's ID, whatever its front matter says; assigned in place, as the
+// decoded ID's storage nearly always fits it.
+void SetID(SessionRecord& record, std::string_view id) {
+  record.ID.assign(id.data(), id.size());
+}
+
+// The record as GetSession reads it from the raw text of the session file named id.
+base::Status ReadRecord(std::string_view id, std::string_view raw, SessionRecord& record) {
+  base::Result<std::string_view> body = DecodeInto(raw, record);
+  if (!body) {
+    return body.error();
+  }
+  record.Closed = ScanBody(*body, false).closed;
+  SetID(record, id);
+  return {};
 }
 
 // The text with every "\r\n" replaced by "\n"; moved through unchanged when it has no "\r".
@@ -117,17 +131,16 @@ std::string WithLineFeeds(std::string text) {
 
 // The session's summary from the raw text of its file: the record as GetSession reads it, its
 // start message and its stop time.
-base::Result<SessionSummary> Summarize(std::string_view id, std::string_view raw) {
-  base::Result<ParsedFile> parsed = SplitAndDecode(raw);
-  if (!parsed) {
-    return parsed.error();
+base::Status Summarize(std::string_view id, std::string_view raw, SessionSummary& summary) {
+  base::Result<std::string_view> body = DecodeInto(raw, summary.record);
+  if (!body) {
+    return body.error();
   }
-  SessionSummary summary{std::move(parsed->record), {}, {}};
-  summary.record.ID = std::string(id);
+  SetID(summary.record, id);
   // The details are read from the text with line feeds only, whose front matter may end
   // elsewhere (at a "---\r\n"); a file without carriage returns is scanned once for both.
   const bool carriage_returns = raw.find('\r') != std::string_view::npos;
-  BodyScan scan = ScanBody(parsed->body, !carriage_returns);
+  BodyScan scan = ScanBody(*body, !carriage_returns);
   summary.record.Closed = scan.closed;
   if (carriage_returns) {
     const std::string text = base::ReplaceAll(raw, "\r\n", "\n");
@@ -139,21 +152,21 @@ base::Result<SessionSummary> Summarize(std::string_view id, std::string_view raw
   if (summary.record.Closed) {
     summary.stopped = scan.stopped;
   }
-  return summary;
+  return {};
 }
 
 // The session's record as GetSession reads it from text, and its body with line feeds only.
-base::Result<SessionFile> RecordAndBody(std::string_view id, std::string text) {
-  base::Result<SessionRecord> record = recordOf(id, parseSessionFile(text));
-  if (!record) {
-    return record.error();
+base::Status RecordAndBody(std::string_view id, std::string text, SessionFile& file) {
+  if (base::Status read = ReadRecord(id, text, file.record); !read) {
+    return read;
   }
   text = WithLineFeeds(std::move(text));
   base::Result<SessionFileParts> parts = SplitFrontMatter(text);
   if (!parts) {
     return base::Wrap(parts.error(), "ReadSession");
   }
-  return SessionFile{*std::move(record), std::string(parts->body)};
+  file.body = std::string(parts->body);
+  return {};
 }
 
 // The session file at path read under op's name; the error of a missing file keeps its "no such
@@ -236,17 +249,18 @@ std::string startMessageOf(std::string_view body) {
 }
 
 base::Result<SessionRecord> parseSessionFile(std::string_view raw) {
-  base::Result<ParsedFile> parsed = SplitAndDecode(raw);
-  if (!parsed) {
-    return parsed.error();
+  SessionRecord record;
+  base::Result<std::string_view> body = DecodeInto(raw, record);
+  if (!body) {
+    return body.error();
   }
-  parsed->record.Closed = ScanBody(parsed->body, false).closed;
-  return std::move(parsed->record);
+  record.Closed = ScanBody(*body, false).closed;
+  return record;
 }
 
 base::Result<SessionRecord> recordOf(std::string_view id, base::Result<SessionRecord> record) {
   if (record) {
-    record->ID = std::string(id);
+    SetID(*record, id);
   }
   return record;
 }
@@ -304,38 +318,40 @@ base::Result<std::vector<Entry>> Store::listEach(Read read) const {
   for (const std::string& name : files->names) {
     const std::string_view id = std::string_view(name).substr(0, name.size() - 3);
     // Read at the path of the directory's own entry, as GetSession(id) would read it.
-    base::Result<Entry> entry = [&]() -> base::Result<Entry> {
+    base::Status entry = [&]() -> base::Status {
       if (base::Status valid = ValidateSessionID("GetSession", id); !valid) {
-        return valid.error();
+        return valid;
       }
       base::Result<std::string> raw = ReadSessionAt("GetSession", files->dir + "/" + name);
       if (!raw) {
         return raw.error();
       }
-      return read(id, *std::move(raw));
+      return read(id, *std::move(raw), entries.emplace_back());
     }();
     if (!entry) {
       return base::Error::WithCauses(
           fmt::format("ListSessions: read {}: {}", id, entry.error().message()), {entry.error()});
     }
-    entries.push_back(*std::move(entry));
   }
   return NewestFirst(std::move(entries));
 }
 
 base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
-  return listEach<SessionRecord>(
-      [](std::string_view id, std::string raw) { return recordOf(id, parseSessionFile(raw)); });
+  return listEach<SessionRecord>([](std::string_view id, const std::string& raw,
+                                    SessionRecord& record) { return ReadRecord(id, raw, record); });
 }
 
 base::Result<std::vector<SessionSummary>> Store::ListSessionSummaries() const {
   return listEach<SessionSummary>(
-      [](std::string_view id, std::string raw) { return Summarize(id, raw); });
+      [](std::string_view id, const std::string& raw, SessionSummary& summary) {
+        return Summarize(id, raw, summary);
+      });
 }
 
 base::Result<std::vector<SessionFile>> Store::ListSessionFiles() const {
-  return listEach<SessionFile>(
-      [](std::string_view id, std::string raw) { return RecordAndBody(id, std::move(raw)); });
+  return listEach<SessionFile>([](std::string_view id, std::string raw, SessionFile& file) {
+    return RecordAndBody(id, std::move(raw), file);
+  });
 }
 
 base::Result<SessionFile> Store::ReadSession(std::string_view id) const {
@@ -344,7 +360,11 @@ base::Result<SessionFile> Store::ReadSession(std::string_view id) const {
     return raw.error();
   }
   // Read from the text with line feeds only, so a file saved with carriage returns reads too.
-  return RecordAndBody(id, WithLineFeeds(*std::move(raw)));
+  SessionFile file;
+  if (base::Status read = RecordAndBody(id, WithLineFeeds(*std::move(raw)), file); !read) {
+    return read.error();
+  }
+  return file;
 }
 
 base::Result<std::string> Store::ReadSessionContent(std::string_view id) const {

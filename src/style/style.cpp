@@ -27,13 +27,14 @@ std::string Repeat(std::string_view piece, int times) {
   return out;
 }
 
-// line wrapped in prefix ... reset. A reset inside the line (from text styled earlier) would end
-// this style early, so the prefix is written again after each one.
-std::string Paint(std::string_view prefix, std::string_view line) {
+// Appends line wrapped in prefix ... reset. A reset inside the line (from text styled earlier)
+// would end this style early, so the prefix is written again after each one.
+void Paint(std::string& out, std::string_view prefix, std::string_view line) {
   if (prefix.empty() || line.empty()) {
-    return std::string(line);
+    out.append(line);
+    return;
   }
-  std::string out(prefix);
+  out.append(prefix);
   ForEachSegment(
       line,
       [&](std::string_view escape) {
@@ -44,6 +45,11 @@ std::string Paint(std::string_view prefix, std::string_view line) {
       },
       [&](std::string_view run) { out.append(run); });
   out.append(kReset);
+}
+
+std::string Painted(std::string_view prefix, std::string_view line) {
+  std::string out;
+  Paint(out, prefix, line);
   return out;
 }
 
@@ -109,27 +115,36 @@ std::vector<std::string> Style::Layout(std::string_view text) const {
 }
 
 std::string Style::Render(std::string_view text, ColorProfile profile) const {
+  std::string out;
+  RenderTo(out, text, profile);
+  return out;
+}
+
+void Style::RenderTo(std::string& out, std::string_view text, ColorProfile profile) const {
   const bool boxed = frame_ || padding_vertical_ > 0 || padding_horizontal_ > 0 || width_ > 0;
   if (text.empty() && !boxed) {
-    return {};
+    return;
   }
   const std::string prefix = TextPrefix(profile);
-  // One line in no box is its own layout: the common case of a styled word or value.
-  if (!boxed && text.find_first_of("\r\n\t") == std::string_view::npos) {
-    return Paint(prefix, text);
+  // One line in no box is its own layout: the common case of a styled word or value. Compared
+  // character by character: find_first_of calls memchr once per character, and a command's
+  // output renders every field of every line through here.
+  if (!boxed && std::none_of(text.begin(), text.end(),
+                             [](char c) { return c == '\r' || c == '\n' || c == '\t'; })) {
+    Paint(out, prefix, text);
+    return;
   }
   const std::vector<std::string> lines = Layout(text);
   if (!frame_) {
-    std::string out;
     for (size_t i = 0; i < lines.size(); ++i) {
       if (i > 0) {
         out += '\n';
       }
       // Each line carries its own escapes and reset, so a line shown on its own (or after the
       // terminal moved on) keeps its style, and nothing leaks past the newline.
-      out += Paint(prefix, lines[i]);
+      Paint(out, prefix, lines[i]);
     }
-    return out;
+    return;
   }
 
   const std::string frame_prefix = frame_foreground_ && profile != ColorProfile::kNoColor
@@ -137,20 +152,19 @@ std::string Style::Render(std::string_view text, ColorProfile profile) const {
                                        : std::string();
   const Border& b = *frame_;
   const int inner_width = base::DisplayWidth(lines.front());
-  const std::string left = Paint(frame_prefix, b.left);
-  const std::string right = Paint(frame_prefix, b.right);
-  std::string out = Paint(frame_prefix, std::string(b.top_left) + Repeat(b.top, inner_width) +
-                                            std::string(b.top_right));
+  const std::string left = Painted(frame_prefix, b.left);
+  const std::string right = Painted(frame_prefix, b.right);
+  Paint(out, frame_prefix,
+        std::string(b.top_left) + Repeat(b.top, inner_width) + std::string(b.top_right));
   for (const std::string& line : lines) {
     out += '\n';
     out += left;
-    out += Paint(prefix, line);
+    Paint(out, prefix, line);
     out += right;
   }
   out += '\n';
-  out += Paint(frame_prefix, std::string(b.bottom_left) + Repeat(b.bottom, inner_width) +
-                                 std::string(b.bottom_right));
-  return out;
+  Paint(out, frame_prefix,
+        std::string(b.bottom_left) + Repeat(b.bottom, inner_width) + std::string(b.bottom_right));
 }
 
 }  // namespace style

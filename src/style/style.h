@@ -130,6 +130,8 @@ class Style {
   // setters. With kNoColor no escape sequence is written, but the layout is the same. An empty
   // text with no padding, width or frame renders as the empty text.
   std::string Render(std::string_view text, ColorProfile profile) const;
+  // Render's result appended to out: output built of many styled pieces needs no string for each.
+  void RenderTo(std::string& out, std::string_view text, ColorProfile profile) const;
 
  private:
   // The escape sequences that switch the text attributes on; empty for kNoColor.

@@ -123,7 +123,8 @@ std::string formatDuration(std::chrono::nanoseconds duration) {
   std::string out;
   const auto add = [&](int64_t count, char unit) {
     out += out.empty() ? "" : " ";
-    out += fmt::format("{}{}", count, unit);
+    out += std::to_string(count);
+    out += unit;
   };
   if (days > 0) {
     add(days, 'd');

@@ -1,4 +1,4 @@
-#include "cli/todo_read_ahead.h"
+#include "cli/read_ahead.h"
 
 #include <filesystem>
 
