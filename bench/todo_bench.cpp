@@ -131,8 +131,8 @@ void BM_Decode(benchmark::State& state) {
 }
 BENCHMARK(BM_Decode)->Apply(InEveryLayout);
 
-// The floor of BM_Decode: libyaml's event parser alone on the same text, every event read and
-// dropped.
+// libyaml's event parser alone on the same text, every event read and dropped: what BM_Decode
+// would cost at least if every text went through libyaml rather than the common shapes' reader.
 void BM_EventsOnly(benchmark::State& state) {
   const std::string text = Relayout(bench::MakeTodoItems(static_cast<int>(state.range(1))),
                                     static_cast<Layout>(state.range(0)));
@@ -153,7 +153,7 @@ void BM_EventsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_EventsOnly)->Apply(InEveryLayout);
 
-// The same floor with libfyaml's event parser, which builds a scalar's text only when asked for
+// The same with libfyaml's event parser, which builds a scalar's text only when asked for
 // it: every scalar's text is asked for, as a reader of the file must.
 void BM_FyEventsOnly(benchmark::State& state) {
   const std::string text = Relayout(bench::MakeTodoItems(static_cast<int>(state.range(1))),
