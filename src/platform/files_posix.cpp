@@ -87,10 +87,12 @@ ssize_t ReadRetrying(int fd, char* into, size_t size) {
 // read), it reads on to the end.
 base::Result<std::string> ReadAndClose(int fd, const std::string& path, size_t size,
                                        bool size_is_final) {
-  // Read straight into the text: session files are read by the thousand.
-  std::string content(size, '\0');
-  size_t filled = 0;
+  // Read straight into the text: session files are read by the thousand. Reading on to the end
+  // has room for one byte more than the size, so the read that finds the end needs no second,
+  // larger buffer; fresh memory is dear, as every page is faulted in on first touch.
   const bool to_end = !size_is_final || size == 0;
+  std::string content(to_end ? size + 1 : size, '\0');
+  size_t filled = 0;
   while (true) {
     if (filled == content.size()) {
       if (!to_end) {

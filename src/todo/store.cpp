@@ -79,17 +79,29 @@ void sortItems(std::vector<Item>& items) {
     return;
   }
   // Positions are sorted rather than the items, which are large to move, and each item is then
-  // moved once into its place.
+  // moved once into its place, cycle by cycle, within the list: a second list of thousands of
+  // items would cost more in fresh memory than the moves do.
   std::vector<std::size_t> order(items.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(),
                    [&](std::size_t a, std::size_t b) { return before(items[a], items[b]); });
-  std::vector<Item> sorted;
-  sorted.reserve(items.size());
-  for (const std::size_t position : order) {
-    sorted.push_back(std::move(items[position]));
+  for (std::size_t start = 0; start < order.size(); ++start) {
+    if (order[start] == start) {
+      continue;
+    }
+    // Place `start` takes the item at order[start], whose place takes the item at its order, and
+    // so on round the cycle back to `start`; each place visited is marked done.
+    Item first = std::move(items[start]);
+    std::size_t place = start;
+    while (order[place] != start) {
+      const std::size_t from = order[place];
+      items[place] = std::move(items[from]);
+      order[place] = place;
+      place = from;
+    }
+    items[place] = std::move(first);
+    order[place] = place;
   }
-  items = std::move(sorted);
 }
 
 }  // namespace

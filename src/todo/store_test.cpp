@@ -1,8 +1,10 @@
 #include "todo/store.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "todo/store_fixture.h"
@@ -58,6 +60,24 @@ TEST_F(TodoStoreTest, LoadOrdersByCreationTimeThenID) {
     ids.push_back(item.ID);
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"a", "z", "b"}));
+}
+
+TEST_F(TodoStoreTest, LoadSortsEveryOrderOfAFile) {
+  // Every order of five items: fixed points and cycles of every length the sort moves round.
+  std::vector<int> minutes = {0, 1, 2, 3, 4};
+  do {
+    std::string file;
+    for (const int minute : minutes) {
+      file += fmt::format(
+          "- {{id: i{0}, text: t, status: open, created_at: 2025-03-14T09:3{0}:00Z}}\n", minute);
+    }
+    WriteTodoFile(file);
+    std::vector<std::string> ids;
+    for (const Item& item : LoadOrFail()) {
+      ids.push_back(item.ID);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"i0", "i1", "i2", "i3", "i4"})) << file;
+  } while (std::next_permutation(minutes.begin(), minutes.end()));
 }
 
 TEST_F(TodoStoreTest, ADamagedFileFailsEveryOperationAndIsLeftAlone) {
