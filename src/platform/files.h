@@ -78,6 +78,9 @@ base::Status CreateExclusiveWithContent(const std::string& path, std::string_vie
 // earlier replacements in the same directory whose writing process is gone (killed mid-write) are
 // removed first.
 base::Status AtomicReplace(const std::string& path, std::string_view content, int mode = 0644);
+// AtomicReplace with the content given as pieces written one after the other.
+base::Status AtomicReplace(const std::string& path, std::span<const std::string_view> pieces,
+                           int mode = 0644);
 
 // Fails when path exists and leads, through symbolic links, to a place outside dir (neither dir
 // itself nor under it): "<path> leads outside <dir> (to <target>)". A missing path passes.

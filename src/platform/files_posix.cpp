@@ -384,6 +384,11 @@ base::Status CreateExclusiveWithContent(const std::string& path, std::string_vie
 }
 
 base::Status AtomicReplace(const std::string& path, std::string_view content, int mode) {
+  return AtomicReplace(path, std::span<const std::string_view>(&content, 1), mode);
+}
+
+base::Status AtomicReplace(const std::string& path, std::span<const std::string_view> pieces,
+                           int mode) {
   RemoveAbandonedTemps(std::filesystem::path(path).parent_path());
   // The temp file sits beside the target so that the rename stays on one file system.
   const std::string temp = TempNameBeside(path);
@@ -391,7 +396,7 @@ base::Status AtomicReplace(const std::string& path, std::string_view content, in
   if (!file) {
     return file.error();
   }
-  base::Status status = file->WriteOnce(content);
+  base::Status status = file->WritePieces(pieces);
   if (status) {
     status = file->Sync();
   }

@@ -3,11 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <numeric>
 #include <system_error>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "base/strings.h"
 #include "platform/files.h"
@@ -53,8 +53,10 @@ base::Status ensureDir(const std::string& dir) {
 // Writes items, taking the text of the leading items that did not change from loaded.
 base::Status writeFile(const std::string& path, const std::vector<Item>& items,
                        const std::optional<EncodedList>& loaded) {
-  const std::string text = loaded ? EncodeTodoFileAfter(items, *loaded) : EncodeTodoFile(items);
-  base::Status written = platform::AtomicReplace(path, text, 0644);
+  const TodoFilePieces text =
+      loaded ? EncodeTodoFileAfter(items, *loaded) : TodoFilePieces{{}, EncodeTodoFile(items)};
+  const std::array<std::string_view, 2> pieces{text.kept, text.rest};
+  base::Status written = platform::AtomicReplace(path, pieces, 0644);
   if (written) {
     return {};
   }
@@ -271,17 +273,18 @@ base::Result<std::string> Store::nextID(const std::vector<Item>& items) const {
   if (!new_id_) {
     return base::Error("todo.Store.nextID: id generator is nil");
   }
-  std::unordered_set<std::string_view> taken;
-  for (const Item& item : items) {
-    taken.insert(item.ID);
-  }
+  // A scan per attempt: a fresh random ID is almost never taken, and a set of every ID would
+  // cost more in fresh memory than the comparisons do.
+  const auto taken = [&items](std::string_view id) {
+    return std::ranges::any_of(items, [id](const Item& item) { return item.ID == id; });
+  };
   for (int attempt = 0; attempt < kMaxIDAttempts; ++attempt) {
     base::Result<std::string> id = new_id_();
     if (!id) {
       return id.error();
     }
     const std::string_view trimmed = base::TrimSpace(*id);
-    if (!trimmed.empty() && !taken.contains(trimmed)) {
+    if (!trimmed.empty() && !taken(trimmed)) {
       return std::string(trimmed);
     }
   }

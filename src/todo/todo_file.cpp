@@ -87,22 +87,21 @@ EncodedList EncodeTodoList(std::vector<Item> items) {
   return list;
 }
 
-std::string EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier) {
+TodoFilePieces EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier) {
   const std::size_t same = static_cast<std::size_t>(
       std::mismatch(items.begin(), items.end(), earlier.items.begin(), earlier.items.end()).first -
       items.begin());
   if (same == 0) {
-    return EncodeTodoFile(items);
+    return {{}, EncodeTodoFile(items)};
   }
   const std::size_t kept =
       same < earlier.starts.size() ? earlier.starts[same] : earlier.text.size();
-  std::string out;
-  out.reserve(kept + (items.size() - same) * kBytesPerItem);
-  out.append(earlier.text, 0, kept);
+  TodoFilePieces pieces{std::string_view(earlier.text).substr(0, kept), {}};
+  pieces.rest.reserve((items.size() - same) * kBytesPerItem);
   for (std::size_t i = same; i < items.size(); ++i) {
-    AppendItem(out, items[i]);
+    AppendItem(pieces.rest, items[i]);
   }
-  return out;
+  return pieces;
 }
 
 }  // namespace todo

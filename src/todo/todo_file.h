@@ -24,9 +24,14 @@ struct EncodedList {
 };
 EncodedList EncodeTodoList(std::vector<Item> items);
 
-// EncodeTodoFile(items), with the text of the leading items that are as in earlier taken from
-// earlier's text rather than written again: a change usually adds at the end or touches one item.
-std::string EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier);
+// EncodeTodoFile(items) as two pieces to be written one after the other: the text of the leading
+// items that are as in earlier, a view of earlier's text rather than written again (a change
+// usually adds at the end or touches one item), and the text of the items after them.
+struct TodoFilePieces {
+  std::string_view kept;
+  std::string rest;
+};
+TodoFilePieces EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier);
 
 // The items of a todo file, read leniently and not validated: unknown keys are ignored, missing
 // or null keys stay empty, timestamps may carry any offset; an empty document is no items. Fails

@@ -89,9 +89,11 @@ TEST(TodoFile, AChangedListIsWrittenAsIfWrittenWhole) {
       changed([](auto& items) { items.clear(); }),
   };
   for (const std::vector<Item>& items : lists) {
-    EXPECT_EQ(EncodeTodoFileAfter(items, loaded), EncodeTodoFile(items));
+    const TodoFilePieces pieces = EncodeTodoFileAfter(items, loaded);
+    EXPECT_EQ(std::string(pieces.kept) + pieces.rest, EncodeTodoFile(items));
   }
-  EXPECT_EQ(EncodeTodoFileAfter(before, EncodeTodoList({})), EncodeTodoFile(before));
+  const TodoFilePieces fresh = EncodeTodoFileAfter(before, EncodeTodoList({}));
+  EXPECT_EQ(std::string(fresh.kept) + fresh.rest, EncodeTodoFile(before));
 }
 
 TEST(TodoFile, ReadsQuotedAndPlainIdsAlike) {
