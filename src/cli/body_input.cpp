@@ -3,9 +3,6 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <istream>
-#include <iterator>
-#include <ostream>
 
 #include "base/strings.h"
 #include "cli/runtime.h"
@@ -47,8 +44,8 @@ std::vector<std::string> SplitFields(std::string_view text) {
 // The whole of the file called name, relative to env.cwd, or of standard input for "-".
 base::Result<std::string> readTextFile(Env& env, const std::string& name) {
   if (name == "-") {
-    std::string content((std::istreambuf_iterator<char>(env.in)), std::istreambuf_iterator<char>());
-    if (env.in.bad()) {
+    base::Result<std::string> content = env.in.ReadAll();
+    if (!content) {
       return base::Error("standard input failed");
     }
     return content;
@@ -75,16 +72,13 @@ std::string joinWords(const std::vector<std::string>& words) {
   return joined;
 }
 
-base::Status runEditorProcess(Env& env, const std::string& program,
+base::Status runEditorProcess(Env& /*env*/, const std::string& program,
                               const std::vector<std::string>& args, const std::string& path) {
   // The argv goes to the program as it stands: no shell sees the configured text or the path,
   // so neither can change what runs.
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), args.begin(), args.end());
   argv.push_back(path);
-  // The editor shares the terminal: what tavrin printed so far must reach it first.
-  env.out.flush();
-  env.err.flush();
   base::Result<int> status = platform::RunAttached(argv);
   if (!status) {
     return base::Wrap(status.error(), "editor exited with error");

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "testing/temp_dir.h"
 
@@ -29,9 +28,9 @@ class BodyInputTest : public testing::Test {
 
   void WriteConfig(const std::string& text) { home_.WriteFile(".config/tavrin/config.yml", text); }
 
-  std::ostringstream out_;
-  std::ostringstream err_;
-  std::istringstream in_;
+  OutputStream out_;
+  OutputStream err_;
+  InputStream in_;
   TempDir home_;
   std::map<std::string, std::string> vars_;
   Env env_;

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <cctype>
-#include <istream>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,11 +50,11 @@ base::Result<bool> confirmTodoPrune(Env& env, int count) {
       !asked) {
     return asked.error();
   }
-  const std::string line = ReadAnswerLine(env.in);
-  if (env.in.bad()) {
+  const base::Result<AnswerLine> line = ReadAnswerLine(env.in);
+  if (!line) {
     return base::Error("todo prune: read confirmation: standard input failed");
   }
-  std::string answer(base::TrimSpace(line));
+  std::string answer(base::TrimSpace(line->text));
   for (char& c : answer) {
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }

@@ -1,9 +1,7 @@
 #include "cli/env.h"
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <iostream>
 
 #include "platform/dirs.h"
 
@@ -17,7 +15,10 @@ Env NewProcessEnv() {
   };
   const style::ColorProfile out_profile = style::DetectProfile(platform::IsTerminal(1), lookup);
   const style::ColorProfile err_profile = style::DetectProfile(platform::IsTerminal(2), lookup);
-  Env env(std::cout, std::cerr, std::cin);
+  static OutputStream out(1);
+  static OutputStream err(2);
+  static InputStream in(0);
+  Env env(out, err, in);
   env.getenv = std::move(lookup);
   env.cwd = ec ? std::string() : cwd.string();
   env.out_profile = out_profile;
@@ -26,20 +27,12 @@ Env NewProcessEnv() {
 }
 
 base::Status WriteOut(Env& env, std::string_view text) {
-  // errno is the only trace of why a stream failed; clear it so a stale value is not reported.
-  errno = 0;
-  env.out << text;
-  env.out.flush();
-  if (env.out) {
+  base::Status written = env.out.Write(text);
+  if (written) {
     return {};
   }
-  const int saved = errno;
-  if (saved == 0) {
-    return base::Error("write output: the output stream failed");
-  }
-  base::Error failure = base::Error::FromCode(std::string("write output: ") + std::strerror(saved),
-                                              std::error_code(saved, std::generic_category()));
-  if (saved == EPIPE) {
+  base::Error failure = base::Wrap(written.error(), "write output");
+  if (base::HasCode(failure, std::errc::broken_pipe)) {
     return base::Error::WithPayload(failure.message(), OutputClosed{}, {failure});
   }
   return failure;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <functional>
-#include <iosfwd>
 #include <string>
 #include <string_view>
 
 #include "base/result.h"
 #include "base/time.h"
+#include "cli/streams.h"
 #include "style/style.h"
 
 namespace cli {
@@ -25,12 +25,12 @@ base::Status defaultLaunchTUI(Env& env);
 // Everything a command may reach of the outside world. Handlers get it explicitly, so a test runs
 // a command with string streams, a fixed clock and a pinned colour profile.
 struct Env {
-  Env(std::ostream& out_stream, std::ostream& err_stream, std::istream& in_stream)
+  Env(OutputStream& out_stream, OutputStream& err_stream, InputStream& in_stream)
       : out(out_stream), err(err_stream), in(in_stream) {}
 
-  std::ostream& out;
-  std::ostream& err;
-  std::istream& in;
+  OutputStream& out;
+  OutputStream& err;
+  InputStream& in;
   base::Clock clock = base::SystemNow;
   style::EnvLookup getenv = [](std::string_view) { return std::string(); };
   std::string cwd;
@@ -47,8 +47,8 @@ Env NewProcessEnv();
 // when the output is piped into head).
 struct OutputClosed {};
 
-// Writes text to env.out and flushes it; the error "write output: <reason>" when the stream fails,
-// carrying OutputClosed for a broken pipe.
+// Writes text to env.out; the error "write output: <reason>" when the stream fails, carrying
+// OutputClosed for a broken pipe.
 base::Status WriteOut(Env& env, std::string_view text);
 
 }  // namespace cli

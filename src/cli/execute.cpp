@@ -1,7 +1,6 @@
 #include "cli/execute.h"
 
 #include <exception>
-#include <ostream>
 
 #include "cli/cli_error.h"
 #include "cli/command_tree.h"
@@ -23,8 +22,8 @@ int ReportFailure(Env& env, const base::Error& err) {
   if (base::As<OutputClosed>(err) != nullptr) {
     return kBrokenPipeStatus;
   }
-  env.err << renderCLIError(Palette(env.err_profile), err);
-  env.err.flush();
+  // When the error output fails too, the exit status is all that is left to tell.
+  static_cast<void>(env.err.Write(renderCLIError(Palette(env.err_profile), err)));
   return 1;
 }
 

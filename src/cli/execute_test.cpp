@@ -1,6 +1,8 @@
 #include "cli/execute.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "cli/test_run.h"
 
@@ -40,14 +42,16 @@ TEST(Execute, ParserErrorsBecomePlainErrorBlocksWithoutUsage) {
 }
 
 TEST(Execute, OutputThatCannotBeWrittenIsTheCommandsError) {
-  std::ostringstream out;
-  out.setstate(std::ios::badbit);
-  std::ostringstream err;
-  std::istringstream in;
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  OutputStream out(full);
+  OutputStream err;
+  InputStream in;
   Env env(out, err, in);
   const base::Status status = Execute({"--version"}, env);
+  ::close(full);
   ASSERT_FALSE(status.has_value());
-  EXPECT_TRUE(status.error().message().starts_with("write output: ")) << status.error().message();
+  EXPECT_EQ(status.error().message(), "write output: No space left on device");
 }
 
 TEST(Execute, HiddenCommandsRunButStayOutOfHelp) {

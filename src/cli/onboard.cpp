@@ -1,7 +1,6 @@
 #include "cli/onboard.h"
 
 #include <filesystem>
-#include <istream>
 #include <system_error>
 
 #include "base/strings.h"
@@ -18,12 +17,12 @@ const base::Error errWizardAborted("wizard aborted");
 namespace {
 
 // One line of input; the end of the input ends the line. Other read errors are returned.
-base::Result<std::string> ReadAnswer(std::istream& in) {
-  std::string line = ReadAnswerLine(in);
-  if (in.bad()) {
+base::Result<std::string> ReadAnswer(InputStream& in) {
+  base::Result<AnswerLine> line = ReadAnswerLine(in);
+  if (!line) {
     return base::Error("read input: the standard input could not be read");
   }
-  return line;
+  return std::move(line->text);
 }
 
 std::string Lower(std::string_view text) {

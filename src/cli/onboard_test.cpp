@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "config/config.h"
 #include "testing/temp_dir.h"
@@ -26,9 +25,9 @@ class Onboarding : public ::testing::Test {
 
   // The dialogue run with input; its output.
   std::string Run(const std::string& input, base::Status* status = nullptr) {
-    std::ostringstream out;
-    std::ostringstream err;
-    std::istringstream in(input);
+    OutputStream out;
+    OutputStream err;
+    InputStream in(input);
     Env env(out, err, in);
     env.getenv = [](std::string_view name) {
       return name == "PATH" ? std::string("/nonexistent") : std::string();
@@ -39,7 +38,7 @@ class Onboarding : public ::testing::Test {
     } else {
       EXPECT_TRUE(done.has_value()) << done.error().message();
     }
-    return out.str();
+    return out.text();
   }
 
   bool ConfigWritten() const { return std::filesystem::exists(onboard_.configPath); }

@@ -2,7 +2,6 @@
 // then the configuration written.
 
 #include <functional>
-#include <istream>
 #include <optional>
 #include <string>
 
@@ -31,14 +30,14 @@ base::Result<std::string> promptString(Env& env, std::string_view label,
     if (base::Status shown = WriteOut(env, question); !shown) {
       return shown.error();
     }
-    const std::string line = ReadAnswerLine(env.in);
-    if (env.in.bad()) {
+    const base::Result<AnswerLine> line = ReadAnswerLine(env.in);
+    if (!line) {
       return base::Error("read input: the standard input could not be read");
     }
-    if (env.in.eof()) {
+    if (line->ended_input) {
       return errWizardAborted;
     }
-    std::string answer(base::TrimSpace(line));
+    std::string answer(base::TrimSpace(line->text));
     if (answer.empty()) {
       answer = default_value;
     }

@@ -14,11 +14,21 @@
 
 namespace cli {
 
-std::string ReadAnswerLine(std::istream& in) {
-  std::string line;
-  char c = 0;
-  while (line.size() < kMaxAnswerBytes && in.get(c) && c != '\n') {
-    line += c;
+base::Result<AnswerLine> ReadAnswerLine(InputStream& in) {
+  AnswerLine line;
+  while (line.text.size() < kMaxAnswerBytes) {
+    base::Result<std::optional<char>> c = in.Get();
+    if (!c) {
+      return c.error();
+    }
+    if (!*c) {
+      line.ended_input = true;
+      break;
+    }
+    if (**c == '\n') {
+      break;
+    }
+    line.text += **c;
   }
   return line;
 }

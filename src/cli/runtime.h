@@ -1,12 +1,12 @@
 #pragma once
 
-#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/result.h"
 #include "cli/env.h"
+#include "cli/streams.h"
 #include "config/config.h"
 #include "config/display_time.h"
 #include "session/session.h"
@@ -47,10 +47,15 @@ base::Result<ActiveSession> OpenActiveSessionAt(const Env& env, std::string root
 base::Error namedSessionError(const base::Error& err, std::string_view id);
 
 // One line of an answer typed on standard input, without its line feed; the end of the input
-// ends it. At most kMaxAnswerBytes are read, the rest of an endless line is left unread, so an
-// answer piped from /dev/zero cannot fill the memory.
+// ends it, and ended_input says so. At most kMaxAnswerBytes are read, the rest of an endless line
+// is left unread, so an answer piped from /dev/zero cannot fill the memory. Fails with the
+// system's error when the input cannot be read.
 inline constexpr size_t kMaxAnswerBytes = 4096;
-std::string ReadAnswerLine(std::istream& in);
+struct AnswerLine {
+  std::string text;
+  bool ended_input = false;
+};
+base::Result<AnswerLine> ReadAnswerLine(InputStream& in);
 
 // The user's home directory: HOME from the command's environment, else the system's answer.
 base::Result<std::string> HomeDir(const Env& env);

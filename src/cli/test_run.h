@@ -2,7 +2,6 @@
 
 // Test helper: runs a command line through Execute with string streams and a pinned profile.
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,9 @@ struct CapturedRun {
 inline CapturedRun RunCLI(const std::vector<std::string>& args,
                           style::ColorProfile profile = style::ColorProfile::kNoColor,
                           Launcher launcher = nullptr) {
-  std::ostringstream out;
-  std::ostringstream err;
-  std::istringstream in;
+  OutputStream out;
+  OutputStream err;
+  InputStream in;
   Env env(out, err, in);
   // Commands run in an empty directory of their own, never in the checkout the tests run from.
   static const testsupport::TempDir kWorkDir;
@@ -36,7 +35,7 @@ inline CapturedRun RunCLI(const std::vector<std::string>& args,
     env.launchTUI = std::move(launcher);
   }
   CapturedRun run{Execute(args, env), "", ""};
-  run.out = out.str();
+  run.out = out.text();
   run.error_block = renderCLIError(Palette(profile), run.status);
   return run;
 }
