@@ -6,8 +6,10 @@
 #include <array>
 #include <filesystem>
 #include <numeric>
+#include <optional>
+#include <string_view>
 #include <system_error>
-#include <unordered_map>
+#include <utility>
 
 #include "base/strings.h"
 #include "platform/files.h"
@@ -106,6 +108,26 @@ void sortItems(std::vector<Item>& items) {
   }
 }
 
+// The first item, in list order, whose ID an earlier item has, with that earlier item's index
+// first: found by sorting the (ID, index) pairs, which takes less fresh memory than a hash set.
+std::optional<std::pair<size_t, size_t>> firstReusedID(const std::vector<Item>& items) {
+  std::vector<std::pair<std::string_view, size_t>> ids;
+  ids.reserve(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    ids.emplace_back(items[i].ID, i);
+  }
+  std::ranges::sort(ids);
+  std::optional<std::pair<size_t, size_t>> reused;
+  for (size_t i = 1; i < ids.size(); ++i) {
+    // Within a run of one ID the indexes ascend: the pair at the run's start is its first use.
+    if (ids[i].first == ids[i - 1].first && (!reused || ids[i].second < reused->second) &&
+        (i < 2 || ids[i - 2].first != ids[i].first)) {
+      reused = std::pair(ids[i - 1].second, ids[i].second);
+    }
+  }
+  return reused;
+}
+
 }  // namespace
 
 base::Result<std::string> randomID() {
@@ -172,6 +194,10 @@ base::Result<std::string> Store::logPath() const {
 }
 
 base::Result<std::vector<Item>> Store::Load() const {
+  return load(nullptr);
+}
+
+base::Result<std::vector<Item>> Store::load(std::string* text) const {
   base::Result<std::string> path = logPath();
   if (!path) {
     return path.error();
@@ -193,16 +219,15 @@ base::Result<std::vector<Item>> Store::Load() const {
     }
   }
   // Two items with one ID would make every change by ID reach whichever comes first.
-  std::unordered_map<std::string_view, size_t> positions;
-  positions.reserve(items->size());
-  for (size_t i = 0; i < items->size(); ++i) {
-    const auto [first, fresh] = positions.emplace((*items)[i].ID, i);
-    if (!fresh) {
-      return base::Error(fmt::format("todo.Store.Load: item {}: id {} is already used by item {}",
-                                     i, base::Quote((*items)[i].ID), first->second));
-    }
+  if (const std::optional<std::pair<size_t, size_t>> reused = firstReusedID(*items)) {
+    return base::Error(fmt::format("todo.Store.Load: item {}: id {} is already used by item {}",
+                                   reused->second, base::Quote((*items)[reused->second].ID),
+                                   reused->first));
   }
   sortItems(*items);
+  if (text != nullptr) {
+    *text = *std::move(content);
+  }
   return items;
 }
 
@@ -228,9 +253,10 @@ base::Result<LockedList> Store::LockForChange() const {
   if (!lock) {
     return lock.error();
   }
-  LockedList locked(std::move(*dir), std::move(*lock), Load());
+  std::string text;
+  LockedList locked(std::move(*dir), std::move(*lock), load(&text));
   if (locked.items_) {
-    locked.loaded_ = EncodeTodoList(*locked.items_);
+    locked.loaded_ = IndexTodoFile(std::move(text), *locked.items_);
   }
   return locked;
 }

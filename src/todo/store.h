@@ -108,6 +108,8 @@ class Store {
 
   base::Result<std::string> dataDir() const;
   base::Result<std::string> logPath() const;
+  // Load, also handing over the text the items were read from (empty without a file).
+  base::Result<std::vector<Item>> load(std::string* text) const;
   base::Status update(const Change& change, std::optional<LockedList> locked = std::nullopt) const;
   base::Status mutate(std::string_view op, std::string_view id,
                       const std::function<base::Status(Item&)>& change) const;

@@ -170,6 +170,13 @@ TEST_F(TodoStoreTest, RefusesFilesThatWouldLoseOrMultiplyItems) {
            "- {id: a, text: three, status: done, created_at: 2025-03-14T09:30:00Z,\n"
            "   completed_at: 2025-03-14T09:31:00Z}\n",
        "todo.Store.Load: item 2: id \"a\" is already used by item 0"},
+      {"IDs used three times and twice: the first reuse in list order",
+       "- {id: z, text: one, status: open, created_at: 2025-03-14T09:30:00Z}\n"
+       "- {id: a, text: two, status: open, created_at: 2025-03-14T09:30:00Z}\n"
+       "- {id: a, text: three, status: open, created_at: 2025-03-14T09:30:00Z}\n"
+       "- {id: z, text: four, status: open, created_at: 2025-03-14T09:30:00Z}\n"
+       "- {id: a, text: five, status: open, created_at: 2025-03-14T09:30:00Z}\n",
+       "todo.Store.Load: item 2: id \"a\" is already used by item 1"},
   };
   ids_.push_back("c");
   for (const auto& c : cases) {

@@ -72,31 +72,43 @@ std::string EncodeTodoFile(const std::vector<Item>& items) {
   return out;
 }
 
-EncodedList EncodeTodoList(std::vector<Item> items) {
-  EncodedList list{std::move(items), {}, {}};
-  if (list.items.empty()) {
-    list.text = "[]\n";
-    return list;
+EncodedList IndexTodoFile(std::string text, const std::vector<Item>& items) {
+  EncodedList list{std::move(text), {}};
+  // One scratch string serves every item, so indexing a long file takes no memory per item.
+  std::string encoded;
+  std::size_t at = 0;
+  for (const Item& item : items) {
+    encoded.clear();
+    AppendItem(encoded, item);
+    if (list.text.compare(at, encoded.size(), encoded) != 0) {
+      break;
+    }
+    list.starts.push_back(at);
+    at += encoded.size();
   }
-  list.text.reserve(list.items.size() * kBytesPerItem);
-  list.starts.reserve(list.items.size());
-  for (const Item& item : list.items) {
-    list.starts.push_back(list.text.size());
-    AppendItem(list.text, item);
+  if (!list.starts.empty()) {
+    list.starts.push_back(at);
   }
   return list;
 }
 
 TodoFilePieces EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier) {
-  const std::size_t same = static_cast<std::size_t>(
-      std::mismatch(items.begin(), items.end(), earlier.items.begin(), earlier.items.end()).first -
-      items.begin());
+  const std::size_t indexed = earlier.starts.empty() ? 0 : earlier.starts.size() - 1;
+  const std::string_view text = earlier.text;
+  std::string encoded;
+  std::size_t same = 0;
+  for (; same < std::min(items.size(), indexed); ++same) {
+    encoded.clear();
+    AppendItem(encoded, items[same]);
+    const std::size_t start = earlier.starts[same];
+    if (text.substr(start, earlier.starts[same + 1] - start) != encoded) {
+      break;
+    }
+  }
   if (same == 0) {
     return {{}, EncodeTodoFile(items)};
   }
-  const std::size_t kept =
-      same < earlier.starts.size() ? earlier.starts[same] : earlier.text.size();
-  TodoFilePieces pieces{std::string_view(earlier.text).substr(0, kept), {}};
+  TodoFilePieces pieces{text.substr(0, earlier.starts[same]), {}};
   pieces.rest.reserve((items.size() - same) * kBytesPerItem);
   for (std::size_t i = same; i < items.size(); ++i) {
     AppendItem(pieces.rest, items[i]);

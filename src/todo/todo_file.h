@@ -15,18 +15,21 @@ namespace todo {
 // RFC 3339 UTC; "[]\n" for no items. Every item reads back unchanged through DecodeTodoFile.
 std::string EncodeTodoFile(const std::vector<Item>& items);
 
-// A list with its text as EncodeTodoFile writes it and the offset where each item's lines start,
-// made ahead of a change to the list.
+// A todo file's text as it was read, with the offsets where the lines of its leading items
+// start, for as many leading items as it holds exactly as EncodeTodoFile writes them, and the
+// offset where the last of those ends: made ahead of a change to the list.
 struct EncodedList {
-  std::vector<Item> items;
   std::string text;
   std::vector<std::size_t> starts;
 };
-EncodedList EncodeTodoList(std::vector<Item> items);
+// Indexes text, the file that items were read from in that order: item by item, as long as the
+// text goes on with the item's encoding.
+EncodedList IndexTodoFile(std::string text, const std::vector<Item>& items);
 
 // EncodeTodoFile(items) as two pieces to be written one after the other: the text of the leading
-// items that are as in earlier, a view of earlier's text rather than written again (a change
-// usually adds at the end or touches one item), and the text of the items after them.
+// items that encode as earlier's indexed items do, a view of earlier's text rather than written
+// again (a change usually adds at the end or touches one item), and the text of the items after
+// them.
 struct TodoFilePieces {
   std::string_view kept;
   std::string rest;

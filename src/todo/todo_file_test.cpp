@@ -72,8 +72,8 @@ TEST(TodoFile, EncodesEachItemInTheFileLayout) {
 TEST(TodoFile, AChangedListIsWrittenAsIfWrittenWhole) {
   const std::vector<Item> before = {MakeItem("a1", "First"), MakeItem("b2", "Second\nline"),
                                     MakeItem("c3", "Third")};
-  const EncodedList loaded = EncodeTodoList(before);
-  ASSERT_EQ(loaded.text, EncodeTodoFile(before));
+  const EncodedList loaded = IndexTodoFile(EncodeTodoFile(before), before);
+  ASSERT_EQ(loaded.starts.size(), before.size() + 1);
   const auto changed = [&](const std::function<void(std::vector<Item>&)>& change) {
     std::vector<Item> items = before;
     change(items);
@@ -92,8 +92,22 @@ TEST(TodoFile, AChangedListIsWrittenAsIfWrittenWhole) {
     const TodoFilePieces pieces = EncodeTodoFileAfter(items, loaded);
     EXPECT_EQ(std::string(pieces.kept) + pieces.rest, EncodeTodoFile(items));
   }
-  const TodoFilePieces fresh = EncodeTodoFileAfter(before, EncodeTodoList({}));
-  EXPECT_EQ(std::string(fresh.kept) + fresh.rest, EncodeTodoFile(before));
+  // A file that is not as tavrin writes it is written whole, or after the items that are.
+  const std::string whole = EncodeTodoFile(before);
+  const std::size_t first = EncodeTodoFile({before[0]}).size();
+  const std::string id_line = "- id: a1\n";
+  ASSERT_TRUE(whole.starts_with(id_line));
+  const std::string quoted_id = "- id: \"a1\"\n" + whole.substr(id_line.size());
+  const std::string second_as_written =
+      whole.substr(0, first) + "- id:   b2\n" + whole.substr(first + id_line.size());
+  for (const std::string& text : {std::string("[]\n"), quoted_id, second_as_written}) {
+    const EncodedList other = IndexTodoFile(text, before);
+    for (const std::vector<Item>& items : lists) {
+      const TodoFilePieces pieces = EncodeTodoFileAfter(items, other);
+      EXPECT_EQ(std::string(pieces.kept) + pieces.rest, EncodeTodoFile(items)) << text;
+    }
+  }
+  EXPECT_EQ(IndexTodoFile(second_as_written, before).starts.size(), 2);
 }
 
 TEST(TodoFile, ReadsQuotedAndPlainIdsAlike) {
