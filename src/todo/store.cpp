@@ -54,9 +54,9 @@ base::Status ensureDir(const std::string& dir) {
 // over it, so a failed write leaves the previous file whole.
 // Writes items, taking the text of the leading items that did not change from loaded.
 base::Status writeFile(const std::string& path, const std::vector<Item>& items,
-                       const std::optional<EncodedList>& loaded) {
-  const TodoFilePieces text =
-      loaded ? EncodeTodoFileAfter(items, *loaded) : TodoFilePieces{{}, EncodeTodoFile(items)};
+                       const std::optional<EncodedList>& loaded, std::size_t unchanged) {
+  const TodoFilePieces text = loaded ? EncodeTodoFileAfter(items, *loaded, unchanged)
+                                     : TodoFilePieces{{}, EncodeTodoFile(items)};
   const std::array<std::string_view, 2> pieces{text.kept, text.rest};
   base::Status written = platform::AtomicReplace(path, pieces, 0644);
   if (written) {
@@ -285,14 +285,14 @@ base::Status Store::update(const Change& change, std::optional<LockedList> locke
   if (!items) {
     return items.error();
   }
-  base::Result<bool> changed = change(*items);
+  base::Result<std::optional<std::size_t>> changed = change(*items);
   if (!changed) {
     return changed.error();
   }
   if (!*changed) {
     return {};
   }
-  return writeFile((fs::path(*dir) / "todos.md").string(), *items, locked->loaded_);
+  return writeFile((fs::path(*dir) / "todos.md").string(), *items, locked->loaded_, **changed);
 }
 
 base::Result<std::string> Store::nextID(const std::vector<Item>& items) const {

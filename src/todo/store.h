@@ -103,8 +103,9 @@ class Store {
   Store(std::string root, base::Clock now, IDGenerator new_id)
       : root_(std::move(root)), now_(std::move(now)), new_id_(std::move(new_id)) {}
 
-  // Edits the loaded list; true when the list changed and must be written.
-  using Change = std::function<base::Result<bool>(std::vector<Item>&)>;
+  // Edits the loaded list; when it changed and must be written, how many of its leading items
+  // the change left as they were loaded (their text is then kept from the file, as read).
+  using Change = std::function<base::Result<std::optional<std::size_t>>(std::vector<Item>&)>;
 
   base::Result<std::string> dataDir() const;
   base::Result<std::string> logPath() const;

@@ -24,7 +24,7 @@ base::Result<Item> Store::Add(std::string_view text, std::string_view session_id
   }
   Item added;
   base::Status status = update(
-      [&](std::vector<Item>& items) -> base::Result<bool> {
+      [&](std::vector<Item>& items) -> base::Result<std::optional<std::size_t>> {
         base::Result<std::string> id = nextID(items);
         if (!id) {
           return id.error();
@@ -38,7 +38,7 @@ base::Result<Item> Store::Add(std::string_view text, std::string_view session_id
         added.SessionID = std::string(base::TrimSpace(session_id));
         added.Branch = std::string(base::TrimSpace(branch));
         items.push_back(added);
-        return true;
+        return std::optional(items.size() - 1);
       },
       std::move(locked));
   if (!status) {
@@ -52,7 +52,7 @@ base::Status Store::mutate(std::string_view op, std::string_view id,
   if (base::IsBlank(id)) {
     return base::Error(fmt::format("{}: id is empty", op));
   }
-  return update([&](std::vector<Item>& items) -> base::Result<bool> {
+  return update([&](std::vector<Item>& items) -> base::Result<std::optional<std::size_t>> {
     const auto found = FindItem(items, id);
     if (found == items.end()) {
       return base::Error(fmt::format("{}: todo {} not found", op, base::Quote(id)));
@@ -65,7 +65,7 @@ base::Status Store::mutate(std::string_view op, std::string_view id,
       return base::Wrap(valid.error(), op);
     }
     *found = std::move(changed);
-    return true;
+    return std::optional(static_cast<std::size_t>(found - items.begin()));
   });
 }
 
@@ -115,23 +115,28 @@ base::Status Store::Delete(std::string_view id) const {
   if (base::IsBlank(id)) {
     return base::Error("todo.Store.Delete: id is empty");
   }
-  return update([&](std::vector<Item>& items) -> base::Result<bool> {
+  return update([&](std::vector<Item>& items) -> base::Result<std::optional<std::size_t>> {
     const auto found = FindItem(items, id);
     if (found == items.end()) {
       return base::Error(fmt::format("todo.Store.Delete: todo {} not found", base::Quote(id)));
     }
+    const auto kept = static_cast<std::size_t>(found - items.begin());
     items.erase(found);
-    return true;
+    return std::optional(kept);
   });
 }
 
 base::Result<int> Store::PruneCompleted() const {
   int removed = 0;
-  base::Status status = update([&](std::vector<Item>& items) -> base::Result<bool> {
-    removed =
-        static_cast<int>(std::erase_if(items, [](const Item& item) { return item.IsDone(); }));
-    return removed > 0;
-  });
+  base::Status status =
+      update([&](std::vector<Item>& items) -> base::Result<std::optional<std::size_t>> {
+        const auto kept = static_cast<std::size_t>(
+            std::ranges::find_if(items, [](const Item& item) { return item.IsDone(); }) -
+            items.begin());
+        removed =
+            static_cast<int>(std::erase_if(items, [](const Item& item) { return item.IsDone(); }));
+        return removed > 0 ? std::optional(kept) : std::nullopt;
+      });
   if (!status) {
     return status.error();
   }
@@ -143,17 +148,21 @@ base::Result<int> Store::ClearSessionAttribution(std::string_view session_id) co
     return base::Error("todo.Store.ClearSessionAttribution: sessionID is empty");
   }
   int cleared = 0;
-  base::Status status = update([&](std::vector<Item>& items) -> base::Result<bool> {
-    for (Item& item : items) {
-      if (item.Status == Status::Open() && item.SessionID == session_id) {
-        item.SessionID.clear();
-        item.Branch.clear();
-        item.UpdatedAt = now_();
-        ++cleared;
-      }
-    }
-    return cleared > 0;
-  });
+  base::Status status =
+      update([&](std::vector<Item>& items) -> base::Result<std::optional<std::size_t>> {
+        std::optional<std::size_t> kept;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+          Item& item = items[i];
+          if (item.Status == Status::Open() && item.SessionID == session_id) {
+            item.SessionID.clear();
+            item.Branch.clear();
+            item.UpdatedAt = now_();
+            ++cleared;
+            kept = kept.value_or(i);
+          }
+        }
+        return kept;
+      });
   if (!status) {
     return status.error();
   }

@@ -92,23 +92,14 @@ EncodedList IndexTodoFile(std::string text, const std::vector<Item>& items) {
   return list;
 }
 
-TodoFilePieces EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier) {
+TodoFilePieces EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier,
+                                   std::size_t unchanged) {
   const std::size_t indexed = earlier.starts.empty() ? 0 : earlier.starts.size() - 1;
-  const std::string_view text = earlier.text;
-  std::string encoded;
-  std::size_t same = 0;
-  for (; same < std::min(items.size(), indexed); ++same) {
-    encoded.clear();
-    AppendItem(encoded, items[same]);
-    const std::size_t start = earlier.starts[same];
-    if (text.substr(start, earlier.starts[same + 1] - start) != encoded) {
-      break;
-    }
-  }
+  const std::size_t same = std::min({unchanged, indexed, items.size()});
   if (same == 0) {
     return {{}, EncodeTodoFile(items)};
   }
-  TodoFilePieces pieces{text.substr(0, earlier.starts[same]), {}};
+  TodoFilePieces pieces{std::string_view(earlier.text).substr(0, earlier.starts[same]), {}};
   pieces.rest.reserve((items.size() - same) * kBytesPerItem);
   for (std::size_t i = same; i < items.size(); ++i) {
     AppendItem(pieces.rest, items[i]);

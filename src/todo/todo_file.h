@@ -27,14 +27,15 @@ struct EncodedList {
 EncodedList IndexTodoFile(std::string text, const std::vector<Item>& items);
 
 // EncodeTodoFile(items) as two pieces to be written one after the other: the text of the leading
-// items that encode as earlier's indexed items do, a view of earlier's text rather than written
-// again (a change usually adds at the end or touches one item), and the text of the items after
-// them.
+// items that are as they were loaded, a view of earlier's text rather than written again (a
+// change usually adds at the end or touches one item), and the text of the items after them.
+// The first `unchanged` items must be the items earlier was indexed with, unchanged.
 struct TodoFilePieces {
   std::string_view kept;
   std::string rest;
 };
-TodoFilePieces EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier);
+TodoFilePieces EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier,
+                                   std::size_t unchanged);
 
 // The items of a todo file, read leniently and not validated: unknown keys are ignored, missing
 // or null keys stay empty, timestamps may carry any offset; an empty document is no items. Fails

@@ -68,29 +68,35 @@ TEST(TodoFile, EncodesEachItemInTheFileLayout) {
             "  branch: main\n");
 }
 
-// Files written before IDs were left plain hold them double-quoted; both read the same.
+// A change names how many leading items it left as loaded; their text is kept from the file as
+// far as the file holds them as tavrin writes them.
 TEST(TodoFile, AChangedListIsWrittenAsIfWrittenWhole) {
   const std::vector<Item> before = {MakeItem("a1", "First"), MakeItem("b2", "Second\nline"),
                                     MakeItem("c3", "Third")};
   const EncodedList loaded = IndexTodoFile(EncodeTodoFile(before), before);
   ASSERT_EQ(loaded.starts.size(), before.size() + 1);
-  const auto changed = [&](const std::function<void(std::vector<Item>&)>& change) {
+  struct Changed {
+    std::vector<Item> items;
+    std::size_t unchanged;
+  };
+  const auto changed = [&](std::size_t unchanged,
+                           const std::function<void(std::vector<Item>&)>& change) {
     std::vector<Item> items = before;
     change(items);
-    return items;
+    return Changed{items, unchanged};
   };
-  const std::vector<std::vector<Item>> lists = {
-      before,
-      changed([](auto& items) { items.push_back(MakeItem("d4", "Added")); }),
-      changed([](auto& items) { items[1].Text = "Edited"; }),
-      changed([](auto& items) { items[0].Branch = "other"; }),
-      changed([](auto& items) { items.pop_back(); }),
-      changed([](auto& items) { items.erase(items.begin()); }),
-      changed([](auto& items) { items.clear(); }),
+  const std::vector<Changed> lists = {
+      {before, before.size()},
+      changed(3, [](auto& items) { items.push_back(MakeItem("d4", "Added")); }),
+      changed(1, [](auto& items) { items[1].Text = "Edited"; }),
+      changed(0, [](auto& items) { items[0].Branch = "other"; }),
+      changed(2, [](auto& items) { items.pop_back(); }),
+      changed(0, [](auto& items) { items.erase(items.begin()); }),
+      changed(0, [](auto& items) { items.clear(); }),
   };
-  for (const std::vector<Item>& items : lists) {
-    const TodoFilePieces pieces = EncodeTodoFileAfter(items, loaded);
-    EXPECT_EQ(std::string(pieces.kept) + pieces.rest, EncodeTodoFile(items));
+  for (const Changed& c : lists) {
+    const TodoFilePieces pieces = EncodeTodoFileAfter(c.items, loaded, c.unchanged);
+    EXPECT_EQ(std::string(pieces.kept) + pieces.rest, EncodeTodoFile(c.items));
   }
   // A file that is not as tavrin writes it is written whole, or after the items that are.
   const std::string whole = EncodeTodoFile(before);
@@ -102,14 +108,15 @@ TEST(TodoFile, AChangedListIsWrittenAsIfWrittenWhole) {
       whole.substr(0, first) + "- id:   b2\n" + whole.substr(first + id_line.size());
   for (const std::string& text : {std::string("[]\n"), quoted_id, second_as_written}) {
     const EncodedList other = IndexTodoFile(text, before);
-    for (const std::vector<Item>& items : lists) {
-      const TodoFilePieces pieces = EncodeTodoFileAfter(items, other);
-      EXPECT_EQ(std::string(pieces.kept) + pieces.rest, EncodeTodoFile(items)) << text;
+    for (const Changed& c : lists) {
+      const TodoFilePieces pieces = EncodeTodoFileAfter(c.items, other, c.unchanged);
+      EXPECT_EQ(std::string(pieces.kept) + pieces.rest, EncodeTodoFile(c.items)) << text;
     }
   }
   EXPECT_EQ(IndexTodoFile(second_as_written, before).starts.size(), 2);
 }
 
+// Files written before IDs were left plain hold them double-quoted; both read the same.
 TEST(TodoFile, ReadsQuotedAndPlainIdsAlike) {
   const std::string plain = EncodeTodoFile({MakeItem("0123456789abcdef", "Write the tests"),
                                             MakeItem("1e00000000000000", "Number-like")});
