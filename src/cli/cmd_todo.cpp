@@ -155,28 +155,50 @@ base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
   if (!text) {
     return text.error();
   }
-  RepoReadAhead<todo::LockedList> ahead(
-      env.cwd, [](const std::string& root) -> base::Result<todo::LockedList> {
+  // While git names the root, the whole change is made on the guessed root up to its last step:
+  // the active session found, the list locked and the new list written and flushed beside the
+  // file. Once git names the same root only the rename is left; otherwise the written file is
+  // removed, the lock let go, and the change made on git's root, meeting any error in order.
+  const base::TimePoint now = env.clock();
+  RepoReadAhead<todo::PendingAdd> ahead(
+      env.cwd, [&env, &text, now](const std::string& root) -> base::Result<todo::PendingAdd> {
+        base::Result<Repository> repo = OpenRepositoryAt(env, root);
+        if (!repo) {
+          return repo.error();
+        }
+        base::Result<TodoAttribution> attribution = activeTodoAttribution(repo->store);
+        if (!attribution) {
+          return attribution.error();
+        }
         base::Result<todo::Store> store = todo::NewStore(root);
         if (!store) {
           return store.error();
         }
-        return store->LockForChange();
+        base::Result<todo::LockedList> locked = store->LockForChange();
+        if (!locked) {
+          return locked.error();
+        }
+        return store->PrepareAdd(*text, attribution->session_id, attribution->branch, now,
+                                 *std::move(locked));
       });
   base::Result<Repository> repo = OpenRepository(env);
   if (!repo) {
     return repo.error();
   }
-  base::Result<todo::Store> store = OpenTodoStore(env, repo->root);
+  base::Result<todo::Store> store = todo::NewStore(repo->root, [now] { return now; });
   if (!store) {
     return store.error();
   }
-  base::Result<TodoAttribution> attribution = activeTodoAttribution(repo->store);
-  if (!attribution) {
-    return attribution.error();
-  }
-  base::Result<todo::Item> item =
-      store->Add(*text, attribution->session_id, attribution->branch, ahead.TakeFor(store->Root()));
+  base::Result<todo::Item> item = [&]() -> base::Result<todo::Item> {
+    if (std::optional<todo::PendingAdd> pending = ahead.TakeFor(store->Root())) {
+      return pending->Commit();
+    }
+    base::Result<TodoAttribution> attribution = activeTodoAttribution(repo->store);
+    if (!attribution) {
+      return attribution.error();
+    }
+    return store->Add(*text, attribution->session_id, attribution->branch);
+  }();
   if (!item) {
     return item.error();
   }

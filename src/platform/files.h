@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -81,6 +82,37 @@ base::Status AtomicReplace(const std::string& path, std::string_view content, in
 // AtomicReplace with the content given as pieces written one after the other.
 base::Status AtomicReplace(const std::string& path, std::span<const std::string_view> pieces,
                            int mode = 0644);
+
+// The first half of AtomicReplace: the content written to a temp file beside path and flushed to
+// the device, so that only the rename is left, for a caller that writes ahead of knowing it will
+// keep the change. Destroyed uncommitted, the temp file is removed.
+class PendingReplace {
+ public:
+  PendingReplace(PendingReplace&& other) noexcept;
+  PendingReplace& operator=(PendingReplace&& other) noexcept;
+  PendingReplace(const PendingReplace&) = delete;
+  PendingReplace& operator=(const PendingReplace&) = delete;
+  ~PendingReplace();
+
+  // Renames the temp file over path; on failure the temp file is removed and the error is
+  // "rename <temp>: <reason>". Call once.
+  base::Status Commit();
+
+ private:
+  friend base::Result<PendingReplace> PrepareReplace(const std::string& path,
+                                                     std::span<const std::string_view> pieces,
+                                                     int mode);
+  PendingReplace(std::string path, std::string temp)
+      : path_(std::move(path)), temp_(std::move(temp)) {}
+  void Discard();
+
+  std::string path_;
+  // Empty once renamed or removed.
+  std::string temp_;
+};
+base::Result<PendingReplace> PrepareReplace(const std::string& path,
+                                            std::span<const std::string_view> pieces,
+                                            int mode = 0644);
 
 // Fails when path exists and leads, through symbolic links, to a place outside dir (neither dir
 // itself nor under it): "<path> leads outside <dir> (to <target>)". A missing path passes.

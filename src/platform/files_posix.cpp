@@ -387,13 +387,14 @@ base::Status AtomicReplace(const std::string& path, std::string_view content, in
   return AtomicReplace(path, std::span<const std::string_view>(&content, 1), mode);
 }
 
-base::Status AtomicReplace(const std::string& path, std::span<const std::string_view> pieces,
-                           int mode) {
+base::Result<PendingReplace> PrepareReplace(const std::string& path,
+                                            std::span<const std::string_view> pieces, int mode) {
   RemoveAbandonedTemps(std::filesystem::path(path).parent_path());
   // The temp file sits beside the target so that the rename stays on one file system.
-  const std::string temp = TempNameBeside(path);
-  auto file = CreateExclusive(temp, mode);
+  PendingReplace pending(path, TempNameBeside(path));
+  auto file = CreateExclusive(pending.temp_, mode);
   if (!file) {
+    pending.temp_.clear();
     return file.error();
   }
   base::Status status = file->WritePieces(pieces);
@@ -403,13 +404,52 @@ base::Status AtomicReplace(const std::string& path, std::span<const std::string_
   if (base::Status closed = file->Close(); status && !closed) {
     status = closed;
   }
-  if (status && ::rename(temp.c_str(), path.c_str()) != 0) {
-    status = SystemError("rename", temp, errno);
-  }
   if (!status) {
-    ::unlink(temp.c_str());
+    return status.error();
   }
-  return status;
+  return pending;
+}
+
+PendingReplace::PendingReplace(PendingReplace&& other) noexcept
+    : path_(std::move(other.path_)), temp_(std::exchange(other.temp_, {})) {}
+
+PendingReplace& PendingReplace::operator=(PendingReplace&& other) noexcept {
+  if (this != &other) {
+    Discard();
+    path_ = std::move(other.path_);
+    temp_ = std::exchange(other.temp_, {});
+  }
+  return *this;
+}
+
+PendingReplace::~PendingReplace() {
+  Discard();
+}
+
+void PendingReplace::Discard() {
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+base::Status PendingReplace::Commit() {
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+    base::Error failed = SystemError("rename", temp_, errno);
+    Discard();
+    return failed;
+  }
+  temp_.clear();
+  return {};
+}
+
+base::Status AtomicReplace(const std::string& path, std::span<const std::string_view> pieces,
+                           int mode) {
+  base::Result<PendingReplace> pending = PrepareReplace(path, pieces, mode);
+  if (!pending) {
+    return pending.error();
+  }
+  return pending->Commit();
 }
 
 base::Status RequireInside(const std::string& dir, const std::string& path) {

@@ -50,23 +50,29 @@ base::Status ensureDir(const std::string& dir) {
   return {};
 }
 
-// Replaces the todo file with the list. The replacement is a flushed temp file beside it renamed
-// over it, so a failed write leaves the previous file whole.
-// Writes items, taking the text of the leading items that did not change from loaded.
-base::Status writeFile(const std::string& path, const std::vector<Item>& items,
-                       const std::optional<EncodedList>& loaded, std::size_t unchanged) {
+// Writes the list beside the todo file, flushed, ready to be renamed over it, so that a failed
+// write leaves the previous file whole; the text of the leading `unchanged` items is taken from
+// loaded when the list was loaded ahead.
+base::Result<platform::PendingReplace> writeBeside(const std::string& path,
+                                                   const std::vector<Item>& items,
+                                                   const std::optional<EncodedList>& loaded,
+                                                   std::size_t unchanged) {
   const TodoFilePieces text = loaded ? EncodeTodoFileAfter(items, *loaded, unchanged)
                                      : TodoFilePieces{{}, EncodeTodoFile(items)};
   const std::array<std::string_view, 2> pieces{text.kept, text.rest};
-  base::Status written = platform::AtomicReplace(path, pieces, 0644);
-  if (written) {
-    return {};
+  base::Result<platform::PendingReplace> written = platform::PrepareReplace(path, pieces, 0644);
+  if (!written) {
+    return base::Wrap(written.error(), "todo.Store.writeFile: write temp");
   }
-  // The platform names the failed step first ("rename <temp>: ..."); only the rename is told
-  // apart, every earlier step concerns the temp file.
-  const bool renaming = written.error().message().starts_with("rename ");
-  return base::Wrap(written.error(),
-                    renaming ? "todo.Store.writeFile: rename" : "todo.Store.writeFile: write temp");
+  return written;
+}
+
+// Renames a list written by writeBeside over the todo file.
+base::Status putInPlace(platform::PendingReplace& written) {
+  if (base::Status renamed = written.Commit(); !renamed) {
+    return base::Wrap(renamed.error(), "todo.Store.writeFile: rename");
+  }
+  return {};
 }
 
 // Orders by creation time, then by ID byte-wise, so that the order does not depend on the file.
@@ -281,7 +287,19 @@ base::Status Store::update(const Change& change, std::optional<LockedList> locke
     }
     locked.emplace(LockedList(*dir, std::move(*lock), Load()));
   }
-  base::Result<std::vector<Item>>& items = locked->items_;
+  base::Result<std::optional<platform::PendingReplace>> written = prepare(change, *locked);
+  if (!written) {
+    return written.error();
+  }
+  if (!*written) {
+    return {};
+  }
+  return putInPlace(**written);
+}
+
+base::Result<std::optional<platform::PendingReplace>> Store::prepare(const Change& change,
+                                                                     LockedList& locked) const {
+  base::Result<std::vector<Item>>& items = locked.items_;
   if (!items) {
     return items.error();
   }
@@ -290,9 +308,23 @@ base::Status Store::update(const Change& change, std::optional<LockedList> locke
     return changed.error();
   }
   if (!*changed) {
-    return {};
+    return std::optional<platform::PendingReplace>();
   }
-  return writeFile((fs::path(*dir) / "todos.md").string(), *items, locked->loaded_, **changed);
+  base::Result<platform::PendingReplace> written =
+      writeBeside((fs::path(locked.dir_) / "todos.md").string(), *items, locked.loaded_, **changed);
+  if (!written) {
+    return written.error();
+  }
+  return std::optional(*std::move(written));
+}
+
+base::Result<Item> PendingAdd::Commit() {
+  const base::Status placed = putInPlace(replace_);
+  locked_.reset();
+  if (!placed) {
+    return placed.error();
+  }
+  return item_;
 }
 
 base::Result<std::string> Store::nextID(const std::vector<Item>& items) const {

@@ -37,6 +37,26 @@ class LockedList {
   std::optional<EncodedList> loaded_;
 };
 
+// An item added to a list locked ahead, the new list written beside the file and flushed, the
+// lock still held (Store::PrepareAdd): Commit puts it in place. Dropped uncommitted, the written
+// file is removed and the lock released, and the list stays as it was.
+class PendingAdd {
+ public:
+  // Renames the written list over the file and lets the lock go; the item as stored. Fails with
+  // "todo.Store.writeFile: rename: %w", leaving the file as it was. Call once.
+  base::Result<Item> Commit();
+
+ private:
+  friend class Store;
+  PendingAdd(LockedList locked, platform::PendingReplace replace, Item item)
+      : locked_(std::move(locked)), replace_(std::move(replace)), item_(std::move(item)) {}
+
+  // Held until Commit.
+  std::optional<LockedList> locked_;
+  platform::PendingReplace replace_;
+  Item item_;
+};
+
 // The repository's todo list in <root>/.tavrin/todos.md. Keeps nothing between calls but its
 // root, clock and ID generator: every operation reads the file afresh. Every change is one
 // load–change–write cycle under an exclusive lock on <root>/.tavrin, ending in an atomic
@@ -67,6 +87,14 @@ class Store {
   base::Result<Item> Add(std::string_view text, std::string_view session_id,
                          std::string_view branch,
                          std::optional<LockedList> locked = std::nullopt) const;
+
+  // Add on a list locked ahead by LockForChange, at the time now, done up to the last step: the
+  // new list is written and flushed beside the file, and PendingAdd::Commit renames it into
+  // place. For work done before it is known that the change is wanted. Fails as Add does before
+  // the rename.
+  base::Result<PendingAdd> PrepareAdd(std::string_view text, std::string_view session_id,
+                                      std::string_view branch, base::TimePoint now,
+                                      LockedList locked) const;
 
   // Takes the data directory's lock and loads the list with its text, for a change that is still
   // being prepared. Fails, taking nothing, when the data directory does not exist yet (the change
@@ -112,6 +140,14 @@ class Store {
   // Load, also handing over the text the items were read from (empty without a file).
   base::Result<std::vector<Item>> load(std::string* text) const;
   base::Status update(const Change& change, std::optional<LockedList> locked = std::nullopt) const;
+  // Applies change to the locked list and writes the result beside the file, ready to be renamed
+  // into place; nothing when the change left the list as it was.
+  base::Result<std::optional<platform::PendingReplace>> prepare(const Change& change,
+                                                                LockedList& locked) const;
+  // The change that appends an item made of the trimmed text, the attribution and the time now
+  // gives, filling added with it.
+  Change adding(std::string_view trimmed, std::string_view session_id, std::string_view branch,
+                const base::Clock& now, Item& added) const;
   base::Status mutate(std::string_view op, std::string_view id,
                       const std::function<base::Status(Item&)>& change) const;
   base::Result<std::string> nextID(const std::vector<Item>& items) const;

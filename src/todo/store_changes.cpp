@@ -16,6 +16,26 @@ std::vector<Item>::iterator FindItem(std::vector<Item>& items, std::string_view 
 
 }  // namespace
 
+Store::Change Store::adding(std::string_view trimmed, std::string_view session_id,
+                            std::string_view branch, const base::Clock& now, Item& added) const {
+  return [=, this, &added](std::vector<Item>& items) -> base::Result<std::optional<std::size_t>> {
+    base::Result<std::string> id = nextID(items);
+    if (!id) {
+      return id.error();
+    }
+    const base::TimePoint at = now();
+    added.ID = std::move(*id);
+    added.Text = std::string(trimmed);
+    added.Status = Status::Open();
+    added.CreatedAt = at;
+    added.UpdatedAt = at;
+    added.SessionID = std::string(base::TrimSpace(session_id));
+    added.Branch = std::string(base::TrimSpace(branch));
+    items.push_back(added);
+    return std::optional(items.size() - 1);
+  };
+}
+
 base::Result<Item> Store::Add(std::string_view text, std::string_view session_id,
                               std::string_view branch, std::optional<LockedList> locked) const {
   const std::string_view trimmed = base::TrimSpace(text);
@@ -23,28 +43,29 @@ base::Result<Item> Store::Add(std::string_view text, std::string_view session_id
     return base::Error("todo.Store.Add: text is empty");
   }
   Item added;
-  base::Status status = update(
-      [&](std::vector<Item>& items) -> base::Result<std::optional<std::size_t>> {
-        base::Result<std::string> id = nextID(items);
-        if (!id) {
-          return id.error();
-        }
-        const base::TimePoint now = now_();
-        added.ID = std::move(*id);
-        added.Text = std::string(trimmed);
-        added.Status = Status::Open();
-        added.CreatedAt = now;
-        added.UpdatedAt = now;
-        added.SessionID = std::string(base::TrimSpace(session_id));
-        added.Branch = std::string(base::TrimSpace(branch));
-        items.push_back(added);
-        return std::optional(items.size() - 1);
-      },
-      std::move(locked));
+  base::Status status = update(adding(trimmed, session_id, branch, now_, added), std::move(locked));
   if (!status) {
     return status.error();
   }
   return added;
+}
+
+base::Result<PendingAdd> Store::PrepareAdd(std::string_view text, std::string_view session_id,
+                                           std::string_view branch, base::TimePoint now,
+                                           LockedList locked) const {
+  const std::string_view trimmed = base::TrimSpace(text);
+  if (trimmed.empty()) {
+    return base::Error("todo.Store.Add: text is empty");
+  }
+  Item added;
+  const base::Clock at = [now] { return now; };
+  base::Result<std::optional<platform::PendingReplace>> written =
+      prepare(adding(trimmed, session_id, branch, at, added), locked);
+  if (!written) {
+    return written.error();
+  }
+  // Adding always changes the list, so there is always a file written.
+  return PendingAdd(std::move(locked), std::move(**written), std::move(added));
 }
 
 base::Status Store::mutate(std::string_view op, std::string_view id,

@@ -110,6 +110,44 @@ TEST_F(TodoStoreTest, ADamagedFileFailsEveryOperationAndIsLeftAlone) {
   EXPECT_TRUE(base::HasCode(loaded.error(), std::errc::is_a_directory));
 }
 
+// A prepared add changes nothing until committed: dropped, it leaves the file as it was, no temp
+// file beside it and the lock free; committed, the item is stored with the time it was given.
+TEST_F(TodoStoreTest, APreparedAddTakesEffectOnlyWhenCommitted) {
+  AddItem("a", "first");
+  const std::string before = ReadTodoFile();
+  const base::TimePoint given = kStoreT0 + std::chrono::hours(1);
+  const auto prepare = [&](const std::string& id) {
+    base::Result<LockedList> locked = store_.LockForChange();
+    EXPECT_TRUE(locked);
+    ids_.push_back(id);
+    return store_.PrepareAdd("  second ", "s-1", "main", given, *std::move(locked));
+  };
+  {
+    base::Result<PendingAdd> dropped = prepare("b");
+    ASSERT_TRUE(dropped) << dropped.error().message();
+    EXPECT_EQ(ReadTodoFile(), before);
+  }
+  EXPECT_EQ(ReadTodoFile(), before);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(DataDir())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"todos.md"});
+
+  base::Result<PendingAdd> kept = prepare("c");
+  ASSERT_TRUE(kept) << kept.error().message();
+  base::Result<Item> added = kept->Commit();
+  ASSERT_TRUE(added) << added.error().message();
+  EXPECT_EQ(added->Text, "second");
+  EXPECT_EQ(added->CreatedAt, given);
+  EXPECT_EQ(added->SessionID, "s-1");
+  const std::vector<Item> items = LoadOrFail();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1], *added);
+  // The lock went with the prepared change.
+  AddItem("d", "third");
+}
+
 // A list locked and loaded ahead stands in for the change's own locking and loading; one locked
 // by a store on another root is dropped.
 TEST_F(TodoStoreTest, AddTakesAListLockedAhead) {
