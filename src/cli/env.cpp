@@ -1,6 +1,5 @@
 #include "cli/env.h"
 
-#include <cerrno>
 #include <filesystem>
 
 #include "platform/dirs.h"

@@ -1,61 +1,33 @@
 #include "cli/streams.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <system_error>
+#include "platform/files.h"
 
 namespace cli {
-
-namespace {
-
-base::Error SystemError(int err) {
-  return base::Error::FromCode(std::strerror(err), std::error_code(err, std::generic_category()));
-}
-
-}  // namespace
 
 base::Status OutputStream::Write(std::string_view text) {
   if (!fd_) {
     text_ += text;
     return {};
   }
-  while (!text.empty()) {
-    const ssize_t written = ::write(*fd_, text.data(), text.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written <= 0) {
-      return SystemError(written < 0 ? errno : EIO);
-    }
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  return {};
+  return platform::WriteToDescriptor(*fd_, text);
 }
 
 base::Result<bool> InputStream::Fill() {
   constexpr size_t kChunk = 4096;
-  while (!ended_) {
-    buffer_.erase(0, next_);
-    next_ = 0;
-    const size_t had = buffer_.size();
-    buffer_.resize(had + kChunk);
-    const ssize_t got = ::read(*fd_, buffer_.data() + had, kChunk);
-    const int err = errno;
-    buffer_.resize(had + static_cast<size_t>(got > 0 ? got : 0));
-    if (got < 0 && err == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      return SystemError(err);
-    }
-    ended_ = got == 0;
-    if (got > 0) {
-      return true;
-    }
+  if (ended_) {
+    return false;
   }
-  return false;
+  buffer_.erase(0, next_);
+  next_ = 0;
+  const size_t had = buffer_.size();
+  buffer_.resize(had + kChunk);
+  base::Result<size_t> got = platform::ReadFromDescriptor(*fd_, buffer_.data() + had, kChunk);
+  buffer_.resize(had + (got ? *got : 0));
+  if (!got) {
+    return got.error();
+  }
+  ended_ = *got == 0;
+  return !ended_;
 }
 
 base::Result<std::optional<char>> InputStream::Get() {
@@ -72,13 +44,9 @@ base::Result<std::optional<char>> InputStream::Get() {
 }
 
 base::Result<std::string> InputStream::ReadAll() {
-  while (true) {
-    base::Result<bool> more = Fill();
+  for (base::Result<bool> more = Fill(); !more || *more; more = Fill()) {
     if (!more) {
       return more.error();
-    }
-    if (!*more) {
-      break;
     }
   }
   std::string rest = buffer_.substr(next_);

@@ -83,6 +83,13 @@ base::Status AtomicReplace(const std::string& path, std::string_view content, in
 base::Status AtomicReplace(const std::string& path, std::span<const std::string_view> pieces,
                            int mode = 0644);
 
+// Writes all of data to the open descriptor fd, going on after short writes and interrupted
+// calls; fails with the system's text as the message and its errno as the code.
+base::Status WriteToDescriptor(int fd, std::string_view data);
+// Reads up to size bytes from the open descriptor fd into into, again when interrupted; 0 at the
+// end of the input. Fails as WriteToDescriptor does.
+base::Result<size_t> ReadFromDescriptor(int fd, char* into, size_t size);
+
 // The first half of AtomicReplace: the content written to a temp file beside path and flushed to
 // the device, so that only the rename is left, for a caller that writes ahead of knowing it will
 // keep the change. Destroyed uncommitted, the temp file is removed.

@@ -387,6 +387,30 @@ base::Status AtomicReplace(const std::string& path, std::string_view content, in
   return AtomicReplace(path, std::span<const std::string_view>(&content, 1), mode);
 }
 
+base::Status WriteToDescriptor(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written = ::write(fd, data.data(), data.size());
+    if (written < 0 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      const std::error_code code(written < 0 ? errno : EIO, std::generic_category());
+      return base::Error::FromCode(code.message(), code);
+    }
+    data.remove_prefix(static_cast<size_t>(written));
+  }
+  return {};
+}
+
+base::Result<size_t> ReadFromDescriptor(int fd, char* into, size_t size) {
+  const ssize_t got = ReadRetrying(fd, into, size);
+  if (got < 0) {
+    const std::error_code code(errno, std::generic_category());
+    return base::Error::FromCode(code.message(), code);
+  }
+  return static_cast<size_t>(got);
+}
+
 base::Result<PendingReplace> PrepareReplace(const std::string& path,
                                             std::span<const std::string_view> pieces, int mode) {
   RemoveAbandonedTemps(std::filesystem::path(path).parent_path());

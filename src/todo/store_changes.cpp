@@ -151,11 +151,11 @@ base::Result<int> Store::PruneCompleted() const {
   int removed = 0;
   base::Status status =
       update([&](std::vector<Item>& items) -> base::Result<std::optional<std::size_t>> {
-        const auto kept = static_cast<std::size_t>(
-            std::ranges::find_if(items, [](const Item& item) { return item.IsDone(); }) -
-            items.begin());
-        removed =
-            static_cast<int>(std::erase_if(items, [](const Item& item) { return item.IsDone(); }));
+        const auto done = [](const Item& item) { return item.IsDone(); };
+        // The items before the first done one stay as they were.
+        const auto kept =
+            static_cast<std::size_t>(std::ranges::find_if(items, done) - items.begin());
+        removed = static_cast<int>(std::erase_if(items, done));
         return removed > 0 ? std::optional(kept) : std::nullopt;
       });
   if (!status) {
