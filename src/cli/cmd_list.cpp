@@ -64,6 +64,9 @@ std::string renderListTable(const Palette& palette,
     return output;
   }
   output += "\n";
+  // Room for what a session takes in plain text, about 140 bytes, so the text is not copied
+  // again and again as it grows: a thousand sessions make a text of thirty-odd pages.
+  output.reserve(output.size() + sessions.size() * 160);
   for (const session::SessionSummary& session : sessions) {
     const session::SessionRecord& record = session.record;
     const std::string& title = session.start_message.empty() ? record.ID : session.start_message;

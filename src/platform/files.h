@@ -64,11 +64,34 @@ base::Result<std::string> ReadFile(const std::string& path);
 // write larger than a page is never seen half done.
 base::Result<std::string> ReadFileShared(const std::string& path);
 
-// The names of the regular files in dir (symbolic links followed) that end in suffix, in no
-// particular order; other entries are skipped without being opened. A missing dir fails with
-// no_such_file_or_directory.
-base::Result<std::vector<std::string>> RegularFileNames(const std::string& dir,
-                                                        std::string_view suffix);
+// A directory held open while its files are listed and read: each file is opened by its name
+// in the directory, so the path to the directory is looked up once, not once per file.
+class Directory {
+ public:
+  // Opens dir; a missing dir fails with no_such_file_or_directory.
+  static base::Result<Directory> Open(const std::string& dir);
+  Directory(Directory&& other) noexcept;
+  Directory& operator=(Directory&& other) noexcept;
+  Directory(const Directory&) = delete;
+  Directory& operator=(const Directory&) = delete;
+  ~Directory();
+
+  const std::string& path() const { return path_; }
+
+  // The names of the regular files (symbolic links followed) that end in suffix, in no particular
+  // order; other entries are skipped without being opened.
+  base::Result<std::vector<std::string>> RegularFileNames(std::string_view suffix) const;
+
+  // ReadFileShared of the file name, which RegularFileNames gave: the entry said it was a regular
+  // file, so the file's type is checked only where the read leaves it open (nothing read, or more
+  // than a page or so), and a small file costs no stat. Errors name "<dir>/<name>".
+  base::Result<std::string> ReadListedFileShared(const std::string& name) const;
+
+ private:
+  Directory(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  int fd_ = -1;
+  std::string path_;
+};
 
 // Creates path holding content, failing with file_exists when it exists. The content is written
 // to a temp file beside path and linked into place, so no reader ever sees the file part-written.

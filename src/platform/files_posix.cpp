@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include "platform/files.h"
 
@@ -79,6 +80,16 @@ ssize_t ReadRetrying(int fd, char* into, size_t size) {
     n = ::read(fd, into, size);
   } while (n < 0 && errno == EINTR);
   return n;
+}
+
+// Takes a shared lock on fd, released when it is closed: 0, or the errno of the failure.
+int LockShared(int fd) {
+  while (::flock(fd, LOCK_SH) != 0) {
+    if (errno != EINTR) {
+      return errno;
+    }
+  }
+  return 0;
 }
 
 // Reads the regular file fd of size bytes and closes it. With size_is_final that size is taken
@@ -305,14 +316,11 @@ base::Result<std::string> ReadFileShared(const std::string& path) {
     return opened.error();
   }
   const int fd = *opened;
-  // Closing the descriptor at the end of the read releases the lock. The file is checked for its
-  // type after locking, so the one fstat gives the size the lock makes final.
-  while (::flock(fd, LOCK_SH) != 0) {
-    if (errno != EINTR) {
-      const int err = errno;
-      ::close(fd);
-      return SystemError("lock", path, err);
-    }
+  // The file is checked for its type after locking, so the one fstat gives the size the lock
+  // makes final.
+  if (const int err = LockShared(fd); err != 0) {
+    ::close(fd);
+    return SystemError("lock", path, err);
   }
   base::Result<size_t> size = RegularFileSize(fd, path);
   if (!size) {
@@ -321,17 +329,44 @@ base::Result<std::string> ReadFileShared(const std::string& path) {
   return ReadAndClose(fd, path, *size, true);
 }
 
-base::Result<std::vector<std::string>> RegularFileNames(const std::string& dir,
-                                                        std::string_view suffix) {
-  const int dir_fd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY, 0);
-  if (dir_fd < 0) {
+base::Result<Directory> Directory::Open(const std::string& dir) {
+  const int fd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY, 0);
+  if (fd < 0) {
     return SystemError("open", dir, errno);
   }
-  DIR* entries = ::fdopendir(dir_fd);
+  return Directory(fd, dir);
+}
+
+Directory::Directory(Directory&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+Directory& Directory::operator=(Directory&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+Directory::~Directory() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+  }
+}
+
+base::Result<std::vector<std::string>> Directory::RegularFileNames(std::string_view suffix) const {
+  // The stream reads through a descriptor of its own, so this one stays open to open the files.
+  const int stream_fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  DIR* entries = stream_fd < 0 ? nullptr : ::fdopendir(stream_fd);
   if (entries == nullptr) {
     const int err = errno;
-    ::close(dir_fd);
-    return SystemError("open", dir, err);
+    if (stream_fd >= 0) {
+      ::close(stream_fd);
+    }
+    return SystemError("open", path_, err);
   }
   std::vector<std::string> names;
   int read_error = 0;
@@ -351,7 +386,7 @@ base::Result<std::vector<std::string>> RegularFileNames(const std::string& dir,
     bool regular = entry->d_type == DT_REG;
     if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
       struct stat info {};
-      regular = ::fstatat(dir_fd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
+      regular = ::fstatat(fd_, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
     }
     if (regular) {
       names.emplace_back(name);
@@ -359,9 +394,49 @@ base::Result<std::vector<std::string>> RegularFileNames(const std::string& dir,
   }
   ::closedir(entries);
   if (read_error != 0) {
-    return SystemError("open", dir, read_error);
+    return SystemError("open", path_, read_error);
   }
   return names;
+}
+
+base::Result<std::string> Directory::ReadListedFileShared(const std::string& name) const {
+  // Session listings read files by the thousand: the path for messages is made only for one.
+  const auto path = [&] { return path_ + "/" + name; };
+  int fd = -1;
+  do {
+    fd = ::openat(fd_, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    return SystemError("open", path(), errno);
+  }
+  if (const int err = LockShared(fd); err != 0) {
+    ::close(fd);
+    return SystemError("lock", path(), err);
+  }
+  // A read that stops short of a buffer it did not fill has met the end of a regular file: the
+  // listing named one, and the lock keeps cooperating writers out. Anything else is settled by
+  // the file's type and size.
+  char head[16384];
+  const ssize_t n = ReadRetrying(fd, head, sizeof head);
+  if (n < 0) {
+    const int err = errno;
+    ::close(fd);
+    return SystemError("read", path(), err);
+  }
+  if (n > 0 && static_cast<size_t>(n) < sizeof head) {
+    ::close(fd);
+    return std::string(head, static_cast<size_t>(n));
+  }
+  base::Result<size_t> size = RegularFileSize(fd, path());
+  if (!size) {
+    return size.error();
+  }
+  if (::lseek(fd, 0, SEEK_SET) < 0) {
+    const int err = errno;
+    ::close(fd);
+    return SystemError("read", path(), err);
+  }
+  return ReadAndClose(fd, path(), *size, true);
 }
 
 base::Status CreateExclusiveWithContent(const std::string& path, std::string_view content,

@@ -127,7 +127,7 @@ TEST(Files, ReadsWholeFilesOfAnySize) {
   }
 }
 
-TEST(Files, RegularFileNamesFollowLinksAndSkipEverythingElse) {
+TEST(Files, DirectoryListsRegularFilesFollowingLinksAndSkipsEverythingElse) {
   TempDir dir;
   dir.WriteFile("a.md", "");
   dir.WriteFile("b.txt", "");
@@ -136,15 +136,44 @@ TEST(Files, RegularFileNamesFollowLinksAndSkipEverythingElse) {
   std::filesystem::create_symlink(dir.Join("d.md"), dir.Join("dirlink.md"));
   std::filesystem::create_symlink(dir.Join("gone"), dir.Join("broken.md"));
   ASSERT_EQ(::mkfifo(dir.Join("fifo.md").c_str(), 0644), 0);
-  auto names = RegularFileNames(dir.path(), ".md");
+  auto opened = Directory::Open(dir.path());
+  ASSERT_TRUE(opened) << opened.error().message();
+  auto names = opened->RegularFileNames(".md");
   ASSERT_TRUE(names) << names.error().message();
   std::sort(names->begin(), names->end());
   EXPECT_EQ(*names, (std::vector<std::string>{"a.md", "link.md"}));
 
-  auto missing = RegularFileNames(dir.Join("none"), ".md");
+  auto missing = Directory::Open(dir.Join("none"));
   ASSERT_FALSE(missing);
   EXPECT_TRUE(base::HasCode(missing.error(), std::errc::no_such_file_or_directory));
   EXPECT_EQ(missing.error().message(), "open " + dir.Join("none") + ": No such file or directory");
+}
+
+// A listed file is read without a stat when one read settles it; every other case still reads
+// whole files only, and refuses what is not one, as ReadFileShared does.
+TEST(Files, DirectoryReadsListedFilesWholeAndRefusesAnythingElse) {
+  TempDir dir;
+  for (const size_t size : {size_t{0}, size_t{5}, size_t{16383}, size_t{16384}, size_t{200'000}}) {
+    dir.WriteFile("f" + std::to_string(size), std::string(size, 'x'));
+  }
+  ASSERT_EQ(::mkfifo(dir.Join("fifo").c_str(), 0644), 0);
+  std::filesystem::create_directories(dir.Join("sub"));
+  auto opened = Directory::Open(dir.path());
+  ASSERT_TRUE(opened) << opened.error().message();
+  for (const size_t size : {size_t{0}, size_t{5}, size_t{16383}, size_t{16384}, size_t{200'000}}) {
+    auto read = opened->ReadListedFileShared("f" + std::to_string(size));
+    ASSERT_TRUE(read) << size << ": " << read.error().message();
+    EXPECT_EQ(*read, std::string(size, 'x')) << size;
+  }
+  auto fifo = opened->ReadListedFileShared("fifo");
+  ASSERT_FALSE(fifo);
+  EXPECT_EQ(fifo.error().message(), "open " + dir.Join("fifo") + ": not a regular file");
+  auto sub = opened->ReadListedFileShared("sub");
+  ASSERT_FALSE(sub);
+  EXPECT_TRUE(base::HasCode(sub.error(), std::errc::is_a_directory));
+  auto gone = opened->ReadListedFileShared("gone");
+  ASSERT_FALSE(gone);
+  EXPECT_EQ(gone.error().message(), "open " + dir.Join("gone") + ": No such file or directory");
 }
 
 // Children increment a counter file under the lock; without mutual exclusion some increments

@@ -110,13 +110,6 @@ class Store {
   Store(std::string root, base::Clock clock) : root_(std::move(root)), clock_(std::move(clock)) {}
 
   base::Result<std::string> sessionPath(std::string_view id) const;
-  // The sessions directory and the "<id>.md" names of its regular files, sorted; no names when
-  // it is missing. Errors name op.
-  struct SessionFileList {
-    std::string dir;
-    std::vector<std::string> names;
-  };
-  base::Result<SessionFileList> sessionFiles(std::string_view op) const;
   base::Status appendEvent(std::string_view op, std::string_view id, std::string_view type,
                            std::string_view body) const;
   base::Result<std::string> readSessionFile(std::string_view op, std::string_view id) const;

@@ -1,9 +1,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <numeric>
+#include <optional>
 #include <system_error>
 
+#include "base/sort.h"
 #include "base/strings.h"
 #include "platform/files.h"
 #include "session/front_matter.h"
@@ -169,50 +170,66 @@ base::Status RecordAndBody(std::string_view id, std::string text, SessionFile& f
   return {};
 }
 
-// The session file at path read under op's name; the error of a missing file keeps its "no such
-// file" code reachable for callers that name the session.
+// The error of reading the session file at path under op's name; a missing file's keeps its "no
+// such file" code reachable for callers that name the session.
+base::Error SessionReadError(std::string_view op, const std::string& path, const base::Error& err) {
+  if (base::HasCode(err, std::errc::no_such_file_or_directory)) {
+    return base::Error::WithCauses(fmt::format("{}: session file not found: {}", op, path), {err});
+  }
+  return base::Wrap(err, fmt::format("{}: read file", op));
+}
+
+// The session file at path read under op's name, shared with other readers but waiting for an
+// append in progress to finish.
 base::Result<std::string> ReadSessionAt(std::string_view op, const std::string& path) {
-  // Shared with other readers, but waiting for an append in progress to finish.
   base::Result<std::string> content = platform::ReadFileShared(path);
   if (!content) {
-    if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
-      return base::Error::WithCauses(fmt::format("{}: session file not found: {}", op, path),
-                                     {content.error()});
-    }
-    return base::Wrap(content.error(), fmt::format("{}: read file", op));
+    return SessionReadError(op, path, content.error());
   }
   return content;
 }
 
-// The session file names of dir, sorted; a missing directory has none. Only regular files are
-// sessions: a FIFO or device named like one would block its reader.
-base::Result<std::vector<std::string>> SessionFileNames(const std::string& dir) {
-  base::Result<std::vector<std::string>> names = platform::RegularFileNames(dir, ".md");
-  if (!names) {
-    if (base::HasCode(names.error(), std::errc::no_such_file_or_directory)) {
-      return std::vector<std::string>();
+// The sessions directory, held open, and the "<id>.md" names of its regular files, sorted; no
+// directory and no names when it is missing. Only regular files are sessions: a FIFO or device
+// named like one would block its reader.
+struct SessionFileList {
+  std::optional<platform::Directory> dir;
+  std::vector<std::string> names;
+};
+
+// The session files of the directory dir; errors name op.
+base::Result<SessionFileList> SessionFiles(std::string_view op, const std::string& dir) {
+  base::Result<platform::Directory> opened = platform::Directory::Open(dir);
+  if (!opened) {
+    if (base::HasCode(opened.error(), std::errc::no_such_file_or_directory)) {
+      return SessionFileList{};
     }
-    return names.error();
+    return base::Wrap(opened.error(), fmt::format("{}: read directory", op));
+  }
+  base::Result<std::vector<std::string>> names = opened->RegularFileNames(".md");
+  if (!names) {
+    return base::Wrap(names.error(), fmt::format("{}: read directory", op));
   }
   std::sort(names->begin(), names->end());
-  return names;
+  return SessionFileList{*std::move(opened), *std::move(names)};
 }
 
-// The entries sorted latest Started first; entries with equal times keep their order. Sorting
-// positions and moving each entry once is far cheaper than letting the sort move whole entries.
+// The entries sorted latest Started first; entries with equal times keep their order.
 template <typename Entry>
 std::vector<Entry> NewestFirst(std::vector<Entry> entries) {
-  std::vector<size_t> order(entries.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&entries](size_t a, size_t b) {
-    return RecordIn(entries[a]).Started > RecordIn(entries[b]).Started;
+  base::StableSortMovingOnce(entries, [](const Entry& a, const Entry& b) {
+    return RecordIn(a).Started > RecordIn(b).Started;
   });
-  std::vector<Entry> sorted;
-  sorted.reserve(entries.size());
-  for (const size_t i : order) {
-    sorted.push_back(std::move(entries[i]));
+  return entries;
+}
+
+// The session files of store's sessions directory; errors name op.
+base::Result<SessionFileList> SessionFilesOf(const Store& store, std::string_view op) {
+  base::Result<std::string> dir = store.SessionsDir();
+  if (!dir) {
+    return base::Wrap(dir.error(), fmt::format("{}: resolve sessions directory", op));
   }
-  return sorted;
+  return SessionFiles(op, *dir);
 }
 
 }  // namespace
@@ -284,20 +301,8 @@ base::Result<SessionRecord> Store::GetSession(std::string_view id) const {
   return recordOf(id, parseSessionFile(*raw));
 }
 
-base::Result<Store::SessionFileList> Store::sessionFiles(std::string_view op) const {
-  base::Result<std::string> dir = SessionsDir();
-  if (!dir) {
-    return base::Wrap(dir.error(), fmt::format("{}: resolve sessions directory", op));
-  }
-  base::Result<std::vector<std::string>> names = SessionFileNames(*dir);
-  if (!names) {
-    return base::Wrap(names.error(), fmt::format("{}: read directory", op));
-  }
-  return SessionFileList{*std::move(dir), *std::move(names)};
-}
-
 base::Result<std::vector<std::string>> Store::SessionIDs() const {
-  base::Result<SessionFileList> files = sessionFiles("SessionIDs");
+  base::Result<SessionFileList> files = SessionFilesOf(*this, "SessionIDs");
   if (!files) {
     return files.error();
   }
@@ -309,7 +314,7 @@ base::Result<std::vector<std::string>> Store::SessionIDs() const {
 
 template <typename Entry, typename Read>
 base::Result<std::vector<Entry>> Store::listEach(Read read) const {
-  base::Result<SessionFileList> files = sessionFiles("ListSessions");
+  base::Result<SessionFileList> files = SessionFilesOf(*this, "ListSessions");
   if (!files) {
     return files.error();
   }
@@ -317,14 +322,14 @@ base::Result<std::vector<Entry>> Store::listEach(Read read) const {
   entries.reserve(files->names.size());
   for (const std::string& name : files->names) {
     const std::string_view id = std::string_view(name).substr(0, name.size() - 3);
-    // Read at the path of the directory's own entry, as GetSession(id) would read it.
+    // Read at the directory's own entry, as GetSession(id) would read it.
     base::Status entry = [&]() -> base::Status {
       if (base::Status valid = ValidateSessionID("GetSession", id); !valid) {
         return valid;
       }
-      base::Result<std::string> raw = ReadSessionAt("GetSession", files->dir + "/" + name);
+      base::Result<std::string> raw = files->dir->ReadListedFileShared(name);
       if (!raw) {
-        return raw.error();
+        return SessionReadError("GetSession", files->dir->path() + "/" + name, raw.error());
       }
       return read(id, *std::move(raw), entries.emplace_back());
     }();

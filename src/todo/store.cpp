@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <numeric>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "base/sort.h"
 #include "base/strings.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -85,33 +85,7 @@ void sortItems(std::vector<Item>& items) {
   };
   // The store writes the list in this order, so a file is mostly sorted already and needs no
   // sort at all.
-  if (std::is_sorted(items.begin(), items.end(), before)) {
-    return;
-  }
-  // Positions are sorted rather than the items, which are large to move, and each item is then
-  // moved once into its place, cycle by cycle, within the list: a second list of thousands of
-  // items would cost more in fresh memory than the moves do.
-  std::vector<std::size_t> order(items.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return before(items[a], items[b]); });
-  for (std::size_t start = 0; start < order.size(); ++start) {
-    if (order[start] == start) {
-      continue;
-    }
-    // Place `start` takes the item at order[start], whose place takes the item at its order, and
-    // so on round the cycle back to `start`; each place visited is marked done.
-    Item first = std::move(items[start]);
-    std::size_t place = start;
-    while (order[place] != start) {
-      const std::size_t from = order[place];
-      items[place] = std::move(items[from]);
-      order[place] = place;
-      place = from;
-    }
-    items[place] = std::move(first);
-    order[place] = place;
-  }
+  base::StableSortMovingOnce(items, before);
 }
 
 // The first item, in list order, whose ID an earlier item has, with that earlier item's index
