@@ -35,26 +35,19 @@ base::Result<SessionRecord> FindActiveSession(const Store* store) {
   if (store == nullptr) {
     return NilStoreError();
   }
-  base::Result<std::vector<SessionRecord>> sessions = store->ListSessions();
+  base::Result<std::vector<SessionRecord>> sessions = store->ListActiveSessions();
   if (!sessions) {
     return base::Wrap(sessions.error(), "FindActiveSession: list sessions");
   }
-  const SessionRecord* found = nullptr;
-  for (const SessionRecord& record : *sessions) {
-    if (record.Closed) {
-      continue;
-    }
-    if (found != nullptr) {
-      return base::Error(
-          "more than one active session exists. This is unexpected \u2014 check "
-          ".tavrin/sessions/ for open sessions.");
-    }
-    found = &record;
+  if (sessions->size() > 1) {
+    return base::Error(
+        "more than one active session exists. This is unexpected \u2014 check "
+        ".tavrin/sessions/ for open sessions.");
   }
-  if (found == nullptr) {
+  if (sessions->empty()) {
     return ErrNoActiveSession;
   }
-  return *found;
+  return std::move(sessions->front());
 }
 
 base::Status OpenSession(const Store* store, std::string_view start_message,

@@ -71,6 +71,9 @@ class Store {
   // sessions directory gives an empty list.
   base::Result<std::vector<SessionRecord>> ListSessions() const;
 
+  // ListSessions without the closed sessions; each closed one is let go as soon as it is read.
+  base::Result<std::vector<SessionRecord>> ListActiveSessions() const;
+
   // ListSessions, with what a list of sessions shows of each taken from the same one read of its
   // file: its start message and its stop time, found from the event headings alone.
   base::Result<std::vector<SessionSummary>> ListSessionSummaries() const;
@@ -101,10 +104,16 @@ class Store {
 
  private:
   // Every session file read once, in name order, each filling the entry added for it by
-  // read(id, raw text, entry); the entries latest Started first. The first failure ends the
-  // listing, named by its ID.
-  template <typename Entry, typename Read>
-  base::Result<std::vector<Entry>> listEach(Read read) const;
+  // read(id, raw text, entry), which stays when keep(entry) holds; the entries latest Started
+  // first. The first failure ends the listing, named by its ID.
+  struct KeepEvery {
+    template <typename Entry>
+    bool operator()(const Entry& /*entry*/) const {
+      return true;
+    }
+  };
+  template <typename Entry, typename Read, typename Keep = KeepEvery>
+  base::Result<std::vector<Entry>> listEach(Read read, Keep keep = {}) const;
 
   friend base::Result<Store> New(std::string_view root, base::Clock clock);
   Store(std::string root, base::Clock clock) : root_(std::move(root)), clock_(std::move(clock)) {}

@@ -312,8 +312,8 @@ base::Result<std::vector<std::string>> Store::SessionIDs() const {
   return std::move(files->names);
 }
 
-template <typename Entry, typename Read>
-base::Result<std::vector<Entry>> Store::listEach(Read read) const {
+template <typename Entry, typename Read, typename Keep>
+base::Result<std::vector<Entry>> Store::listEach(Read read, Keep keep) const {
   base::Result<SessionFileList> files = SessionFilesOf(*this, "ListSessions");
   if (!files) {
     return files.error();
@@ -337,6 +337,9 @@ base::Result<std::vector<Entry>> Store::listEach(Read read) const {
       return base::Error::WithCauses(
           fmt::format("ListSessions: read {}: {}", id, entry.error().message()), {entry.error()});
     }
+    if (!keep(entries.back())) {
+      entries.pop_back();
+    }
   }
   return NewestFirst(std::move(entries));
 }
@@ -344,6 +347,12 @@ base::Result<std::vector<Entry>> Store::listEach(Read read) const {
 base::Result<std::vector<SessionRecord>> Store::ListSessions() const {
   return listEach<SessionRecord>([](std::string_view id, const std::string& raw,
                                     SessionRecord& record) { return ReadRecord(id, raw, record); });
+}
+
+base::Result<std::vector<SessionRecord>> Store::ListActiveSessions() const {
+  return listEach<SessionRecord>([](std::string_view id, const std::string& raw,
+                                    SessionRecord& record) { return ReadRecord(id, raw, record); },
+                                 [](const SessionRecord& record) { return !record.Closed; });
 }
 
 base::Result<std::vector<SessionSummary>> Store::ListSessionSummaries() const {
