@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,28 +12,13 @@
 
 #include "platform/process.h"
 #include "platform/signal_cleanup.h"
+#include "platform/spawn.h"
 
 extern char** environ;
 
 namespace platform {
 
 namespace {
-
-// posix_spawn's attribute and file-action objects, destroyed on every path.
-struct SpawnSetup {
-  posix_spawn_file_actions_t actions{};
-  posix_spawnattr_t attributes{};
-  SpawnSetup() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
-};
 
 // The inherited environment without the dropped variables and with the overrides applied: an
 // override replaces a variable of the same name instead of adding a second entry whose
@@ -79,20 +63,16 @@ base::Error StartError(const std::string& program, int err) {
 }
 
 base::Result<pid_t> Spawn(const std::vector<std::string>& argv, const ProcessOptions& options,
-                          SpawnSetup& setup) {
+                          ChildSetup& setup) {
   if (argv.empty()) {
     return base::Error("start: no program given");
   }
-  if (!options.cwd.empty()) {
-    posix_spawn_file_actions_addchdir_np(&setup.actions, options.cwd.c_str());
-  }
+  setup.cwd = options.cwd;
   const std::vector<std::string> env = ChildEnvironment(options);
   std::vector<char*> c_argv = CStrings(argv);
   std::vector<char*> c_env = CStrings(env);
   pid_t pid = 0;
-  const int err = posix_spawnp(&pid, argv[0].c_str(), &setup.actions, &setup.attributes,
-                               c_argv.data(), c_env.data());
-  if (err != 0) {
+  if (const int err = StartChild(c_argv.data(), c_env.data(), setup, &pid); err != 0) {
     return StartError(argv[0], err);
   }
   return pid;
@@ -178,15 +158,12 @@ base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
     }
     return StartError(argv.empty() ? "" : argv[0], err);
   }
-  SpawnSetup setup;
-  if (options.input) {
-    posix_spawn_file_actions_adddup2(&setup.actions, in_pipe[0], STDIN_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  }
-  posix_spawn_file_actions_adddup2(
-      &setup.actions, options.stdout_fd >= 0 ? options.stdout_fd : out_pipe[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&setup.actions, err_pipe[1], STDERR_FILENO);
+  ChildSetup setup;
+  setup.streams = {
+      {options.input ? in_pipe[0] : ChildSetup::kDevNull, STDIN_FILENO},
+      {options.stdout_fd >= 0 ? options.stdout_fd : out_pipe[1], STDOUT_FILENO},
+      {err_pipe[1], STDERR_FILENO},
+  };
   auto pid = Spawn(argv, options, setup);
   ::close(out_pipe[1]);
   ::close(err_pipe[1]);
@@ -222,15 +199,10 @@ base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
 }
 
 base::Result<int> RunAttached(const std::vector<std::string>& argv, const ProcessOptions& options) {
-  SpawnSetup setup;
   // The child gets the default dispositions, while this process ignores the terminal's
   // interrupt and quit keys until the child is done, as system(3) does.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF);
+  ChildSetup setup;
+  setup.default_signals = {SIGINT, SIGQUIT};
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   struct sigaction old_int {};

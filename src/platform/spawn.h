@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// What a child is given before its program runs, in this order: the signals reset to their
+// default dispositions, its working directory, and its standard streams.
+struct ChildSetup {
+  // A descriptor of this process made descriptor `to` of the child; from == kDevNull opens
+  // /dev/null for reading instead.
+  struct Stream {
+    int from = -1;
+    int to = -1;
+  };
+  static constexpr int kDevNull = -1;
+
+  std::vector<int> default_signals;
+  std::string cwd;  // empty: this process's
+  std::vector<Stream> streams;
+};
+
+// Starts argv[0] (looked up on this process's PATH unless it holds a "/") with argv and envp
+// (both ending in a null pointer) and the setup; 0 with *pid set, or the errno of the failure,
+// whether the child could not be made or its program could not be run.
+//
+// On Linux on x86-64 the child is made with clone3 sharing this process's memory until it runs
+// its program (as vfork does) and with every signal handler reset by the kernel, so it costs a
+// few system calls; posix_spawn resets each of the 64 signals itself. Where clone3 is missing or
+// refused (older kernels, some sandboxes), and on other systems, it is StartChildWithPosixSpawn.
+int StartChild(char* const argv[], char* const envp[], const ChildSetup& setup, pid_t* pid);
+
+// StartChild through posix_spawnp.
+int StartChildWithPosixSpawn(char* const argv[], char* const envp[], const ChildSetup& setup,
+                             pid_t* pid);
+
+}  // namespace platform
