@@ -56,6 +56,9 @@ std::string renderTodoList(const Palette& palette, std::span<const todo::Item> i
     output += "  None\n";
     return output;
   }
+  // Room for what an item's line takes in plain text, about 65 bytes with its number, so the
+  // text is not copied again and again as it grows.
+  output.reserve(output.size() + items.size() * 80);
   size_t open_count = 0;
   while (open_count < items.size() && !items[open_count].IsDone()) {
     ++open_count;

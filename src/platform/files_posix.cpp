@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <charconv>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <utility>
@@ -92,6 +94,27 @@ int LockShared(int fd) {
   return 0;
 }
 
+// Has the system back the whole pages of a large buffer about to be written in one call: a page
+// faulted in on first touch costs about twice as much. Smaller buffers, and systems without the
+// call (before Linux 5.14), are left to fault.
+void PopulateForWriting(char* buffer, size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  constexpr size_t kAtLeast = 64 * 1024;
+  if (size < kAtLeast) {
+    return;
+  }
+  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(buffer) + page - 1) & ~(page - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + size) & ~(page - 1);
+  if (start < end) {
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+  }
+#else
+  (void)buffer;
+  (void)size;
+#endif
+}
+
 // Reads the regular file fd of size bytes and closes it. With size_is_final that size is taken
 // as the end, sparing the read that would only confirm it (callers hold a lock that keeps
 // cooperating writers out); otherwise, or when the size is 0 (files the system sizes as they are
@@ -102,7 +125,10 @@ base::Result<std::string> ReadAndClose(int fd, const std::string& path, size_t s
   // has room for one byte more than the size, so the read that finds the end needs no second,
   // larger buffer; fresh memory is dear, as every page is faulted in on first touch.
   const bool to_end = !size_is_final || size == 0;
-  std::string content(to_end ? size + 1 : size, '\0');
+  std::string content;
+  content.reserve(to_end ? size + 1 : size);
+  PopulateForWriting(content.data(), content.capacity());
+  content.resize(to_end ? size + 1 : size);
   size_t filled = 0;
   while (true) {
     if (filled == content.size()) {
