@@ -83,8 +83,8 @@ class Directory {
   base::Result<std::vector<std::string>> RegularFileNames(std::string_view suffix) const;
 
   // ReadFileShared of the file name, which RegularFileNames gave: the entry said it was a regular
-  // file, so the file's type is checked only where the read leaves it open (nothing read, or more
-  // than a page or so), and a small file costs no stat. Errors name "<dir>/<name>".
+  // file, so its type is checked only where reading it leaves that open (nothing read, or 16 KB
+  // or more), and a small file costs no stat. Errors name "<dir>/<name>".
   base::Result<std::string> ReadListedFileShared(const std::string& name) const;
 
  private:

@@ -384,8 +384,9 @@ Directory::~Directory() {
 }
 
 base::Result<std::vector<std::string>> Directory::RegularFileNames(std::string_view suffix) const {
-  // The stream reads through a descriptor of its own, so this one stays open to open the files.
-  const int stream_fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  // The stream reads the directory through an open file of its own, from its start, while this
+  // descriptor stays open to open the files.
+  const int stream_fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* entries = stream_fd < 0 ? nullptr : ::fdopendir(stream_fd);
   if (entries == nullptr) {
     const int err = errno;
@@ -439,19 +440,26 @@ base::Result<std::string> Directory::ReadListedFileShared(const std::string& nam
     ::close(fd);
     return SystemError("lock", path(), err);
   }
-  // A read that stops short of a buffer it did not fill has met the end of a regular file: the
-  // listing named one, and the lock keeps cooperating writers out. Anything else is settled by
-  // the file's type and size.
+  // Text that ends, the read after it finding nothing, before the buffer is full is the whole of
+  // a regular file: the listing named one, and the lock keeps cooperating writers out. Anything
+  // else (nothing at all, or a full buffer) is settled by the file's type and size.
   char head[16384];
-  const ssize_t n = ReadRetrying(fd, head, sizeof head);
-  if (n < 0) {
-    const int err = errno;
-    ::close(fd);
-    return SystemError("read", path(), err);
+  size_t filled = 0;
+  while (filled < sizeof head) {
+    const ssize_t n = ReadRetrying(fd, head + filled, sizeof head - filled);
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return SystemError("read", path(), err);
+    }
+    if (n == 0) {
+      break;
+    }
+    filled += static_cast<size_t>(n);
   }
-  if (n > 0 && static_cast<size_t>(n) < sizeof head) {
+  if (filled > 0 && filled < sizeof head) {
     ::close(fd);
-    return std::string(head, static_cast<size_t>(n));
+    return std::string(head, filled);
   }
   base::Result<size_t> size = RegularFileSize(fd, path());
   if (!size) {

@@ -138,10 +138,12 @@ TEST(Files, DirectoryListsRegularFilesFollowingLinksAndSkipsEverythingElse) {
   ASSERT_EQ(::mkfifo(dir.Join("fifo.md").c_str(), 0644), 0);
   auto opened = Directory::Open(dir.path());
   ASSERT_TRUE(opened) << opened.error().message();
-  auto names = opened->RegularFileNames(".md");
-  ASSERT_TRUE(names) << names.error().message();
-  std::sort(names->begin(), names->end());
-  EXPECT_EQ(*names, (std::vector<std::string>{"a.md", "link.md"}));
+  for (int listing = 0; listing < 2; ++listing) {
+    auto names = opened->RegularFileNames(".md");
+    ASSERT_TRUE(names) << names.error().message();
+    std::sort(names->begin(), names->end());
+    EXPECT_EQ(*names, (std::vector<std::string>{"a.md", "link.md"})) << listing;
+  }
 
   auto missing = Directory::Open(dir.Join("none"));
   ASSERT_FALSE(missing);

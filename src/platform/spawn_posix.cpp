@@ -62,8 +62,8 @@ struct Child {
 };
 
 // The child's side runs on a stack of its own in the parent's memory, as after vfork: system
-// calls only, nothing allocated, no lock taken, and no sanitizer bookkeeping, which knows
-// nothing of that stack.
+// calls only, nothing allocated, no lock taken. Its own functions leave out the sanitizers'
+// checks, which would take that stack for the parent thread's.
 [[noreturn]] __attribute__((no_sanitize("address", "undefined"))) void ChildFails(Child& child,
                                                                                   int err) {
   child.error = err;
@@ -76,6 +76,9 @@ struct Child {
 __attribute__((no_sanitize("address", "undefined"))) int ExecOnPath(const char* file,
                                                                     char* const argv[],
                                                                     char* const envp[]) {
+  if (*file == '\0') {
+    return ENOENT;
+  }
   if (std::strchr(file, '/') != nullptr) {
     ::execve(file, argv, envp);
     return errno;
@@ -125,10 +128,9 @@ __attribute__((no_sanitize("address", "undefined"))) int RunChild(void* arg) {
   const ChildSetup& setup = *child.setup;
   struct sigaction default_action {};
   default_action.sa_handler = SIG_DFL;
+  // A signal whose disposition cannot be set (SIGKILL) is passed over, as posix_spawn does.
   for (const int sig : setup.default_signals) {
-    if (::sigaction(sig, &default_action, nullptr) != 0) {
-      ChildFails(child, errno);
-    }
+    ::sigaction(sig, &default_action, nullptr);
   }
   if (!setup.cwd.empty() && ::chdir(setup.cwd.c_str()) != 0) {
     ChildFails(child, errno);

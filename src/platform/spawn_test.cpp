@@ -100,6 +100,7 @@ TEST_P(StartChildTest, AProgramThatCannotRunIsItsErrno) {
   testsupport::TempDir dir;
   const std::string plain = dir.WriteFile("plain", "not a program\n");
   EXPECT_EQ(RunWith(GetParam(), {"tavrin-no-such-program"}, {}).err, ENOENT);
+  EXPECT_EQ(RunWith(GetParam(), {""}, {}).err, ENOENT);
   EXPECT_EQ(RunWith(GetParam(), {dir.Join("missing")}, {}).err, ENOENT);
   EXPECT_EQ(RunWith(GetParam(), {plain}, {}).err, EACCES);
   ChildSetup elsewhere;
