@@ -99,15 +99,16 @@ int LockShared(int fd) {
 // call (before Linux 5.14), are left to fault.
 void PopulateForWriting(char* buffer, size_t size) {
 #if defined(MADV_POPULATE_WRITE)
-  constexpr size_t kAtLeast = 64 * 1024;
+  constexpr size_t kAtLeast = size_t{64} * 1024;
   if (size < kAtLeast) {
     return;
   }
-  const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const uintptr_t start = (reinterpret_cast<uintptr_t>(buffer) + page - 1) & ~(page - 1);
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(buffer) + size) & ~(page - 1);
+  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t before_start = reinterpret_cast<uintptr_t>(buffer) % page;
+  char* const start = buffer + (before_start == 0 ? 0 : page - before_start);
+  char* const end = buffer + size - reinterpret_cast<uintptr_t>(buffer + size) % page;
   if (start < end) {
-    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+    ::madvise(start, static_cast<size_t>(end - start), MADV_POPULATE_WRITE);
   }
 #else
   (void)buffer;

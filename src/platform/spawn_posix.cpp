@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -96,7 +97,7 @@ __attribute__((no_sanitize("address", "undefined"))) int ExecOnPath(const char* 
     // An empty entry is the current directory.
     const size_t prefix = dir_length == 0 ? 0 : dir_length + 1;
     if (prefix + file_length < sizeof candidate) {
-      std::memcpy(candidate, dir, dir_length);
+      std::copy_n(dir, dir_length, candidate);
       if (dir_length != 0) {
         candidate[dir_length] = '/';
       }
@@ -186,7 +187,7 @@ long Clone3Running(CloneArgs* args, int (*child_main)(void*), void* arg) {
 int StartChildWithClone3(char* const argv[], char* const envp[], const ChildSetup& setup,
                          pid_t* pid, bool* refused) {
   // The child's frames: a path built from PATH, and room for the C library's calls.
-  constexpr size_t kStackSize = 64 * 1024;
+  constexpr size_t kStackSize = size_t{64} * 1024;
   void* stack = ::mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
   if (stack == MAP_FAILED) {

@@ -30,6 +30,7 @@ Started RunWith(Starter start, std::vector<std::string> argv, ChildSetup setup) 
   EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
   setup.streams.push_back({out[1], STDOUT_FILENO});
   std::vector<char*> c_argv;
+  c_argv.reserve(argv.size() + 1);
   for (std::string& arg : argv) {
     c_argv.push_back(arg.data());
   }
