@@ -1,7 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -11,12 +10,12 @@
 #include <charconv>
 #include <climits>
 #include <csignal>
-#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/populate.h"
 
 namespace platform {
 
@@ -92,28 +91,6 @@ int LockShared(int fd) {
     }
   }
   return 0;
-}
-
-// Has the system back the whole pages of a large buffer about to be written in one call: a page
-// faulted in on first touch costs about twice as much. Smaller buffers, and systems without the
-// call (before Linux 5.14), are left to fault.
-void PopulateForWriting(char* buffer, size_t size) {
-#if defined(MADV_POPULATE_WRITE)
-  constexpr size_t kAtLeast = size_t{64} * 1024;
-  if (size < kAtLeast) {
-    return;
-  }
-  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-  const size_t before_start = reinterpret_cast<uintptr_t>(buffer) % page;
-  char* const start = buffer + (before_start == 0 ? 0 : page - before_start);
-  char* const end = buffer + size - reinterpret_cast<uintptr_t>(buffer + size) % page;
-  if (start < end) {
-    ::madvise(start, static_cast<size_t>(end - start), MADV_POPULATE_WRITE);
-  }
-#else
-  (void)buffer;
-  (void)size;
-#endif
 }
 
 // Reads the regular file fd of size bytes and closes it. With size_is_final that size is taken

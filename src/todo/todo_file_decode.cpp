@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "platform/populate.h"
 #include "todo/todo_file.h"
 #include "yaml/event_reader.h"
 
@@ -70,10 +72,17 @@ base::Result<std::optional<base::TimePoint>> TimeValue(std::string_view text, bo
 // tree.
 class ItemsReader final : public yaml::EventHandler {
  public:
-  // Room for the items of a file of text_size bytes in the layout tavrin writes, where an item
-  // with its ID and times takes well over kBytesPerItem, so that a list of thousands is not
-  // moved as it grows; a denser file grows the list as usual.
-  explicit ItemsReader(std::size_t text_size) { items_.reserve(text_size / kBytesPerItem); }
+  // Room for the items of text and one more, the item an add makes, so that a list of thousands
+  // is not moved as it grows: one per line that starts with "- ", as each item does in the layout
+  // tavrin writes; in another layout, which may have none, one per kBytesPerItem of text (an item
+  // with its ID and times takes well over that), and a denser file grows the list as usual. The
+  // room the items will fill is backed at once rather than page by page.
+  explicit ItemsReader(std::string_view text) {
+    const std::size_t starts = ItemStarts(text);
+    const std::size_t expected = starts > 0 ? starts + 1 : text.size() / kBytesPerItem;
+    items_.reserve(expected);
+    platform::PopulateForWriting(items_.data(), expected * sizeof(Item));
+  }
 
   void Scalar(std::string_view text, bool plain, int /*line*/,
               std::string_view /*anchor*/) override {
@@ -212,6 +221,16 @@ class ItemsReader final : public yaml::EventHandler {
 
   static constexpr std::size_t kBytesPerItem = 128;
 
+  // The lines of text that start with "- ".
+  static std::size_t ItemStarts(std::string_view text) {
+    std::size_t count = text.starts_with("- ") ? 1 : 0;
+    for (std::size_t at = text.find("\n- "); at != std::string_view::npos;
+         at = text.find("\n- ", at + 1)) {
+      ++count;
+    }
+    return count;
+  }
+
   std::vector<Item> items_;
   std::optional<base::Error> fault_;
   int depth_ = 0;     // open collections around the next event
@@ -223,7 +242,7 @@ class ItemsReader final : public yaml::EventHandler {
 }  // namespace
 
 base::Result<std::vector<Item>> DecodeTodoFile(std::string_view yaml) {
-  ItemsReader reader(yaml.size());
+  ItemsReader reader(yaml);
   base::Result<yaml::LaterDocuments> later = yaml::ReadFirstDocument(yaml, reader);
   if (!later) {
     return later.error();
