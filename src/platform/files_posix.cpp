@@ -26,11 +26,12 @@ base::Error SystemError(std::string_view verb, const std::string& path, int err)
   return base::Error::FromCode(std::string(verb) + " " + path + ": " + code.message(), code);
 }
 
-// open(2) retried on EINTR.
-int OpenRetrying(const std::string& path, int flags, int mode) {
+// openat(2) of path relative to the directory dir_fd (AT_FDCWD: the working directory), retried
+// on EINTR.
+int OpenRetrying(const std::string& path, int flags, int mode, int dir_fd = AT_FDCWD) {
   int fd = -1;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    fd = ::openat(dir_fd, path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
@@ -407,10 +408,7 @@ base::Result<std::vector<std::string>> Directory::RegularFileNames(std::string_v
 base::Result<std::string> Directory::ReadListedFileShared(const std::string& name) const {
   // Session listings read files by the thousand: the path for messages is made only for one.
   const auto path = [&] { return path_ + "/" + name; };
-  int fd = -1;
-  do {
-    fd = ::openat(fd_, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = OpenRetrying(name, O_RDONLY | O_NONBLOCK, 0, fd_);
   if (fd < 0) {
     return SystemError("open", path(), errno);
   }
