@@ -181,7 +181,11 @@ base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
         return store->PrepareAdd(*text, attribution->session_id, attribution->branch, now,
                                  *std::move(locked));
       });
-  base::Result<Repository> repo = OpenRepository(env);
+  base::Result<std::string> root = ahead.Root();
+  if (!root) {
+    return root.error();
+  }
+  base::Result<Repository> repo = OpenRepositoryAt(env, *std::move(root));
   if (!repo) {
     return repo.error();
   }

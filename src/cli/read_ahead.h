@@ -1,10 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <future>
 #include <optional>
 #include <string>
-#include <system_error>
+#include <utility>
 
 #include "base/result.h"
 #include "git/git.h"
@@ -18,48 +17,39 @@ std::string GuessRepoRoot(const std::string& dir);
 template <typename T>
 using RepoWork = std::function<base::Result<T>(const std::string& root)>;
 
-// Work on the repository done on a second thread while git names the repository's root, which
-// takes git a few milliseconds: on the guessed root (GuessRepoRoot of the working directory),
-// counting only when git names that same directory.
+// Work on the repository done while git names the repository's root, which takes git a few
+// milliseconds: git is started first, then the work is done in this thread on the guessed root
+// (GuessRepoRoot of the working directory), counting only when git names that same directory.
 template <typename T>
 class RepoReadAhead {
  public:
-  // Starts work on the guessed root; starts nothing without a guess.
-  RepoReadAhead(const std::string& cwd, RepoWork<T> work) : guess_(GuessRepoRoot(cwd)) {
-    if (guess_.empty()) {
-      return;
-    }
-    try {
-      result_ = std::async(std::launch::async,
-                           [root = guess_, work = std::move(work)] { return work(root); });
-    } catch (const std::system_error&) {
-      // No thread to spare: the caller does the work after git answers, as without a guess.
-      guess_.clear();
+  // Starts git, then works on the guessed root; works on nothing without a guess.
+  RepoReadAhead(const std::string& cwd, const RepoWork<T>& work)
+      : root_(cwd), guess_(GuessRepoRoot(cwd)) {
+    if (!guess_.empty()) {
+      result_.emplace(work(guess_));
     }
   }
-  // Waits for work still running.
-  ~RepoReadAhead() = default;
-  RepoReadAhead(const RepoReadAhead&) = delete;
-  RepoReadAhead& operator=(const RepoReadAhead&) = delete;
+
+  // The root git names, or git's error; called once.
+  base::Result<std::string> Root() { return root_.Get(); }
 
   // The result when root is the guessed directory and the work succeeded; nullopt otherwise,
   // and the caller does the work itself, meeting any error it met.
   std::optional<T> TakeFor(const std::string& root) {
-    if (guess_.empty()) {
+    // Let go of even when unwanted, before the caller goes on: a lock taken through a path with a
+    // symbolic link could be the one the caller takes next.
+    std::optional<base::Result<T>> result = std::exchange(result_, std::nullopt);
+    if (!result || root != guess_ || !*result) {
       return std::nullopt;
     }
-    // Waited for even when unwanted, so that what it holds is let go before the caller goes on:
-    // a lock taken through a path with a symbolic link could be the one the caller takes next.
-    base::Result<T> result = result_.get();
-    if (root != guess_ || !result) {
-      return std::nullopt;
-    }
-    return std::move(*result);
+    return std::move(**result);
   }
 
  private:
+  git::PendingRepoRoot root_;
   std::string guess_;
-  std::future<base::Result<T>> result_;
+  std::optional<base::Result<T>> result_;
 };
 
 // work on the root git names for the working directory cwd, read ahead while git looks; git's
@@ -68,7 +58,7 @@ class RepoReadAhead {
 template <typename T>
 base::Result<T> AtRepoRoot(const std::string& cwd, const RepoWork<T>& work) {
   RepoReadAhead<T> ahead(cwd, work);
-  base::Result<std::string> root = git::RepoRoot(cwd);
+  base::Result<std::string> root = ahead.Root();
   if (!root) {
     return root.error();
   }

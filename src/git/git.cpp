@@ -24,13 +24,29 @@ constexpr std::string_view kNoIdentityMessage =
     "TAVRIN_AUTHOR_NAME and TAVRIN_AUTHOR_EMAIL.";
 
 // The output of a successful query, or the repository-query error for op.
-base::Result<std::string> RepoQuery(std::string_view op, const std::vector<std::string>& args,
-                                    const std::string& dir) {
-  GitRun run = runGit(args, dir);
+base::Result<std::string> RepoQueryResult(std::string_view op, GitRun run) {
   if (!run.status) {
     return repoCommandError(op, run.err, run.status.error());
   }
   return std::move(run.out);
+}
+
+base::Result<std::string> RepoQuery(std::string_view op, const std::vector<std::string>& args,
+                                    const std::string& dir) {
+  return RepoQueryResult(op, runGit(args, dir));
+}
+
+// The root as RepoRoot gives it, from git's answer.
+base::Result<std::string> RootResult(GitRun run) {
+  base::Result<std::string> root = RepoQueryResult("RepoRoot", std::move(run));
+  if (root && root->empty()) {
+    return base::Error("RepoRoot: git did not return a repository root");
+  }
+  return root;
+}
+
+std::vector<std::string> RootArgs() {
+  return {"rev-parse", "--show-toplevel"};
 }
 
 }  // namespace
@@ -42,8 +58,8 @@ constexpr std::array<std::string_view, 8> kOutputChangingVariables = {
     "GIT_GLOB_PATHSPECS",    "GIT_NOGLOB_PATHSPECS", "GIT_LITERAL_PATHSPECS",
     "GIT_DIFF_PATH_COUNTER", "GIT_DIFF_PATH_TOTAL"};
 
-GitRun runGit(const std::vector<std::string>& args, const std::string& dir,
-              const GitRunOptions& options) {
+PendingGit StartGit(const std::vector<std::string>& args, const std::string& dir,
+                    const GitRunOptions& options) {
   std::vector<std::string> argv;
   argv.reserve(args.size() + 1);
   argv.emplace_back("git");
@@ -54,12 +70,16 @@ GitRun runGit(const std::vector<std::string>& args, const std::string& dir,
   process.drop_env = {kOutputChangingVariables.begin(), kOutputChangingVariables.end()};
   process.input = options.input;
   process.stdout_fd = options.stdout_fd;
-  base::Result<platform::ProcessOutput> output = platform::RunCaptured(argv, process);
+  return {platform::StartCaptured(argv, process), options.keep_whitespace};
+}
+
+GitRun PendingGit::Finish() {
+  base::Result<platform::ProcessOutput> output = run_.Finish();
   if (!output) {
     return {{}, {}, output.error()};
   }
   GitRun run;
-  if (options.keep_whitespace) {
+  if (keep_whitespace_) {
     // A diff's last line may be a blank context line or end in blanks; moving also spares a
     // copy of a large output.
     run.out = std::move(output->out);
@@ -72,6 +92,11 @@ GitRun runGit(const std::vector<std::string>& args, const std::string& dir,
     run.status = base::Error(fmt::format("exit status {}", output->exit_code));
   }
   return run;
+}
+
+GitRun runGit(const std::vector<std::string>& args, const std::string& dir,
+              const GitRunOptions& options) {
+  return StartGit(args, dir, options).Finish();
 }
 
 std::string commandFailure(std::string_view stderr_text, const base::Error& err) {
@@ -112,11 +137,13 @@ base::Error repoCommandError(std::string_view op, std::string_view stderr_text,
 }
 
 base::Result<std::string> RepoRoot(const std::string& dir) {
-  base::Result<std::string> root = RepoQuery("RepoRoot", {"rev-parse", "--show-toplevel"}, dir);
-  if (root && root->empty()) {
-    return base::Error("RepoRoot: git did not return a repository root");
-  }
-  return root;
+  return RootResult(runGit(RootArgs(), dir));
+}
+
+PendingRepoRoot::PendingRepoRoot(const std::string& dir) : git_(StartGit(RootArgs(), dir)) {}
+
+base::Result<std::string> PendingRepoRoot::Get() {
+  return RootResult(git_.Finish());
 }
 
 base::Result<std::string> CurrentBranch(const std::string& dir) {

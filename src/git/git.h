@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/result.h"
 #include "platform/dirs.h"
+#include "platform/process.h"
 
 namespace git {
 
@@ -49,6 +50,22 @@ struct GitRunOptions {
   int stdout_fd = -1;
 };
 
+// A git run StartGit started; Finish waits for it and gives what runGit gives.
+class PendingGit {
+ public:
+  PendingGit(platform::CapturedRun run, bool keep_whitespace)
+      : run_(std::move(run)), keep_whitespace_(keep_whitespace) {}
+  GitRun Finish();
+
+ private:
+  platform::CapturedRun run_;
+  bool keep_whitespace_;
+};
+
+// runGit's first half: git started, and this process free while git runs.
+PendingGit StartGit(const std::vector<std::string>& args, const std::string& dir = {},
+                    const GitRunOptions& options = {});
+
 // Runs "git <args...>" in dir (empty: the current directory) with standard input closed, or fed
 // from options.input.
 GitRun runGit(const std::vector<std::string>& args, const std::string& dir = {},
@@ -57,6 +74,17 @@ GitRun runGit(const std::vector<std::string>& args, const std::string& dir = {},
 // The top directory of the repository holding dir, as git prints it. Fails with gitUnavailable,
 // the not-a-repository message, or "RepoRoot: ..." messages.
 base::Result<std::string> RepoRoot(const std::string& dir = {});
+
+// RepoRoot with git started now and its answer taken by Get, so the caller works meanwhile.
+class PendingRepoRoot {
+ public:
+  explicit PendingRepoRoot(const std::string& dir = {});
+  // RepoRoot's result; called once.
+  base::Result<std::string> Get();
+
+ private:
+  PendingGit git_;
+};
 
 // The checked-out branch (also one without commits yet). Fails with gitUnavailable, the
 // not-a-repository message, the detached-HEAD message or "CurrentBranch: ..." messages.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,30 @@ struct ProcessOutput {
 // status is output.
 base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
                                         const ProcessOptions& options = {});
+
+// A child StartCaptured started. Finish feeds its input, reads both outputs to their end and
+// waits for it; this process is free in between. A run destroyed unfinished has its pipes closed
+// and its child waited for.
+class CapturedRun {
+ public:
+  struct State;
+  explicit CapturedRun(std::unique_ptr<State> state);
+  CapturedRun(CapturedRun&& other) noexcept;
+  CapturedRun& operator=(CapturedRun&& other) noexcept;
+  CapturedRun(const CapturedRun&) = delete;
+  CapturedRun& operator=(const CapturedRun&) = delete;
+  ~CapturedRun();
+
+  // What RunCaptured gives; called once.
+  base::Result<ProcessOutput> Finish();
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// RunCaptured's first half: the child started, its program loaded while this process goes on. A
+// program that could not be started is Finish's error.
+CapturedRun StartCaptured(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
 // Runs argv with this process's standard streams attached and waits; the exit status, or the
 // StartFailure error.

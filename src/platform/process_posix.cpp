@@ -78,14 +78,18 @@ base::Result<pid_t> Spawn(const std::vector<std::string>& argv, const ProcessOpt
   return pid;
 }
 
-int WaitExitCode(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+int ExitCode(int status) {
   if (WIFEXITED(status)) {
     return WEXITSTATUS(status);
   }
   return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 1;
+}
+
+int WaitExitCode(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return ExitCode(status);
 }
 
 // Feeds the input pipe and reads the output pipes (-1: not captured) until they reach end of
@@ -137,65 +141,127 @@ void PumpPipes(int in_fd, std::string_view input, int out_fd, int err_fd, Proces
 
 }  // namespace
 
-base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
-                                        const ProcessOptions& options) {
-  int out_pipe[2];
-  int err_pipe[2];
-  if (::pipe2(out_pipe, O_CLOEXEC) != 0) {
-    return StartError(argv.empty() ? "" : argv[0], errno);
-  }
-  if (::pipe2(err_pipe, O_CLOEXEC) != 0) {
-    const int err = errno;
-    ::close(out_pipe[0]);
-    ::close(out_pipe[1]);
-    return StartError(argv.empty() ? "" : argv[0], err);
-  }
-  int in_pipe[2] = {-1, -1};
-  if (options.input && ::pipe2(in_pipe, O_CLOEXEC) != 0) {
-    const int err = errno;
-    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
-      ::close(fd);
+struct CapturedRun::State {
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  // Closing the pipes first lets a child still writing end before it is waited for.
+  ~State() {
+    for (const int fd : {in_fd, out_fd, err_fd}) {
+      if (fd >= 0) {
+        ::close(fd);
+      }
     }
-    return StartError(argv.empty() ? "" : argv[0], err);
   }
+
+  std::string program;
+  std::optional<base::Error> error;  // the start's, given by Finish
+  std::optional<std::string> input;
+  int in_fd = -1;
+  int out_fd = -1;
+  int err_fd = -1;
+  // What the child reads until its program runs, declared before the child so that they
+  // outlive it.
+  std::vector<std::string> argv;
+  std::vector<std::string> env;
+  std::vector<char*> c_argv;
+  std::vector<char*> c_env;
   ChildSetup setup;
-  setup.streams = {
+  LaunchedChild child;
+  std::optional<EndChildOnSignal> end_on_signal;
+};
+
+CapturedRun::CapturedRun(std::unique_ptr<State> state) : state_(std::move(state)) {}
+CapturedRun::CapturedRun(CapturedRun&& other) noexcept = default;
+CapturedRun& CapturedRun::operator=(CapturedRun&& other) noexcept = default;
+CapturedRun::~CapturedRun() = default;
+
+CapturedRun StartCaptured(const std::vector<std::string>& argv, const ProcessOptions& options) {
+  auto state = std::make_unique<CapturedRun::State>();
+  CapturedRun::State& run = *state;
+  run.program = argv.empty() ? "" : argv[0];
+  if (argv.empty()) {
+    run.error = base::Error("start: no program given");
+    return CapturedRun(std::move(state));
+  }
+  int out_pipe[2] = {-1, -1};
+  int err_pipe[2] = {-1, -1};
+  int in_pipe[2] = {-1, -1};
+  if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0 ||
+      (options.input && ::pipe2(in_pipe, O_CLOEXEC) != 0)) {
+    run.error = StartError(run.program, errno);
+    for (const int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
+      if (fd >= 0) {
+        ::close(fd);
+      }
+    }
+    return CapturedRun(std::move(state));
+  }
+  run.in_fd = in_pipe[1];
+  run.out_fd = out_pipe[0];
+  run.err_fd = err_pipe[0];
+  run.setup.cwd = options.cwd;
+  run.setup.streams = {
       {options.input ? in_pipe[0] : ChildSetup::kDevNull, STDIN_FILENO},
       {options.stdout_fd >= 0 ? options.stdout_fd : out_pipe[1], STDOUT_FILENO},
       {err_pipe[1], STDERR_FILENO},
   };
-  auto pid = Spawn(argv, options, setup);
-  ::close(out_pipe[1]);
-  ::close(err_pipe[1]);
+  run.argv = argv;
+  run.env = ChildEnvironment(options);
+  run.c_argv = CStrings(run.argv);
+  run.c_env = CStrings(run.env);
+  const int err = LaunchChild(run.c_argv.data(), run.c_env.data(), run.setup, &run.child);
+  // The child has its own copies of these.
+  for (const int fd : {out_pipe[1], err_pipe[1], in_pipe[0]}) {
+    if (fd >= 0) {
+      ::close(fd);
+    }
+  }
   if (options.stdout_fd >= 0) {
     // Nothing writes into the unused pipe: reading it would only wait for its end.
-    ::close(out_pipe[0]);
-    out_pipe[0] = -1;
+    ::close(run.out_fd);
+    run.out_fd = -1;
   }
-  if (in_pipe[0] >= 0) {
-    ::close(in_pipe[0]);
+  if (err != 0) {
+    run.error = StartError(run.program, err);
+    return CapturedRun(std::move(state));
+  }
+  run.end_on_signal.emplace(run.child.pid());
+  run.input = options.input;
+  return CapturedRun(std::move(state));
+}
+
+base::Result<ProcessOutput> CapturedRun::Finish() {
+  State& run = *state_;
+  if (run.error) {
+    return *run.error;
+  }
+  if (run.input) {
+    // Writing to a child that exited early must fail with EPIPE, not kill this process.
+    ::signal(SIGPIPE, SIG_IGN);
   }
   ProcessOutput output;
-  const std::optional<EndChildOnSignal> end_on_signal =
-      pid ? std::optional<EndChildOnSignal>(std::in_place, *pid) : std::nullopt;
-  if (pid) {
-    if (options.input) {
-      // Writing to a child that exited early must fail with EPIPE, not kill this process.
-      ::signal(SIGPIPE, SIG_IGN);
+  PumpPipes(run.in_fd, run.input.value_or(""), run.out_fd, run.err_fd, output);
+  run.in_fd = -1;
+  for (int* fd : {&run.out_fd, &run.err_fd}) {
+    if (*fd >= 0) {
+      ::close(*fd);
+      *fd = -1;
     }
-    PumpPipes(in_pipe[1], options.input.value_or(""), out_pipe[0], err_pipe[0], output);
-  } else if (in_pipe[1] >= 0) {
-    ::close(in_pipe[1]);
   }
-  if (out_pipe[0] >= 0) {
-    ::close(out_pipe[0]);
+  int exec_error = 0;
+  const int status = run.child.Reap(&exec_error);
+  run.end_on_signal.reset();
+  if (exec_error != 0) {
+    return StartError(run.program, exec_error);
   }
-  ::close(err_pipe[0]);
-  if (!pid) {
-    return pid.error();
-  }
-  output.exit_code = WaitExitCode(*pid);
+  output.exit_code = ExitCode(status);
   return output;
+}
+
+base::Result<ProcessOutput> RunCaptured(const std::vector<std::string>& argv,
+                                        const ProcessOptions& options) {
+  return StartCaptured(argv, options).Finish();
 }
 
 base::Result<int> RunAttached(const std::vector<std::string>& argv, const ProcessOptions& options) {

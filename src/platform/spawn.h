@@ -33,6 +33,38 @@ struct ChildSetup {
 // refused (older kernels, some sandboxes), and on other systems, it is StartChildWithPosixSpawn.
 int StartChild(char* const argv[], char* const envp[], const ChildSetup& setup, pid_t* pid);
 
+// A child LaunchChild started, until it is reaped. The child may still be reading what it was
+// given when LaunchChild returns, so its record stays here, and the argv, envp and setup it was
+// given must stay unchanged, until Reap; an unreaped child is waited for when this is destroyed.
+class LaunchedChild {
+ public:
+  LaunchedChild() = default;
+  LaunchedChild(pid_t pid, void* mapping) : pid_(pid), mapping_(mapping) {}
+  LaunchedChild(LaunchedChild&& other) noexcept;
+  LaunchedChild& operator=(LaunchedChild&& other) noexcept;
+  LaunchedChild(const LaunchedChild&) = delete;
+  LaunchedChild& operator=(const LaunchedChild&) = delete;
+  ~LaunchedChild();
+
+  pid_t pid() const { return pid_; }
+  // Waits for the child: its status as waitpid gives it, with *exec_error set to the errno its
+  // program could not be run with, or 0 when it ran.
+  int Reap(int* exec_error);
+
+ private:
+  int reap(int* exec_error);
+
+  pid_t pid_ = 0;
+  void* mapping_ = nullptr;  // the child's record and stack, when made by clone3
+};
+
+// StartChild without waiting for the child's program to replace it, so this process goes on while
+// the program is loaded: 0 with *child set, or the errno of a child that could not be made. That
+// the program could not run is known once the child is reaped. Where clone3 is missing or refused,
+// and on other systems, it is StartChild, whose errno then also covers the program.
+int LaunchChild(char* const argv[], char* const envp[], const ChildSetup& setup,
+                LaunchedChild* child);
+
 // StartChild through posix_spawnp.
 int StartChildWithPosixSpawn(char* const argv[], char* const envp[], const ChildSetup& setup,
                              pid_t* pid);

@@ -16,7 +16,9 @@ extern char** environ;
 namespace platform {
 namespace {
 
-using Starter = int (*)(char* const[], char* const[], const ChildSetup&, pid_t*);
+// The ways a child is started: waiting until its program runs, through clone3 where it can or
+// posix_spawn, or without waiting (its program's errno then known when it is reaped).
+enum class Way { kStart, kPosixSpawn, kLaunch };
 
 struct Started {
   int err = 0;
@@ -24,8 +26,8 @@ struct Started {
   std::string out;
 };
 
-// Runs argv through start with setup's standard output going to a pipe read back here.
-Started RunWith(Starter start, std::vector<std::string> argv, ChildSetup setup) {
+// Runs argv the way given with setup's standard output going to a pipe read back here.
+Started RunWith(Way way, std::vector<std::string> argv, ChildSetup setup) {
   int out[2];
   EXPECT_EQ(::pipe2(out, O_CLOEXEC), 0);
   setup.streams.push_back({out[1], STDOUT_FILENO});
@@ -36,8 +38,19 @@ Started RunWith(Starter start, std::vector<std::string> argv, ChildSetup setup) 
   }
   c_argv.push_back(nullptr);
   pid_t pid = 0;
+  LaunchedChild launched;
   Started started;
-  started.err = start(c_argv.data(), environ, setup, &pid);
+  switch (way) {
+    case Way::kStart:
+      started.err = StartChild(c_argv.data(), environ, setup, &pid);
+      break;
+    case Way::kPosixSpawn:
+      started.err = StartChildWithPosixSpawn(c_argv.data(), environ, setup, &pid);
+      break;
+    case Way::kLaunch:
+      started.err = LaunchChild(c_argv.data(), environ, setup, &launched);
+      break;
+  }
   ::close(out[1]);
   char buffer[4096];
   ssize_t n = 0;
@@ -45,9 +58,16 @@ Started RunWith(Starter start, std::vector<std::string> argv, ChildSetup setup) 
     started.out.append(buffer, static_cast<size_t>(n));
   }
   ::close(out[0]);
-  if (started.err == 0) {
-    int status = 0;
+  if (started.err != 0) {
+    return started;
+  }
+  int status = 0;
+  if (way == Way::kLaunch) {
+    status = launched.Reap(&started.err);
+  } else {
     ::waitpid(pid, &status, 0);
+  }
+  if (started.err == 0) {
     started.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   return started;
@@ -65,9 +85,9 @@ uint64_t Bit(int sig) {
   return uint64_t{1} << (sig - 1);
 }
 
-class StartChildTest : public ::testing::TestWithParam<Starter> {};
+class StartChildTest : public ::testing::TestWithParam<Way> {};
 
-// Both ways of starting a child give it the same setup: the working directory, standard input
+// Every way of starting a child gives it the same setup: the working directory, standard input
 // from /dev/null, nothing blocked, the signals asked for back at their defaults and the other
 // ignored ones still ignored.
 TEST_P(StartChildTest, GivesTheChildItsSetup) {
@@ -96,7 +116,8 @@ TEST_P(StartChildTest, GivesTheChildItsSetup) {
   EXPECT_NE(ignored & Bit(SIGUSR2), 0u);
 }
 
-// A program that cannot run is an error of the start, found on PATH or named by its path.
+// A program that cannot run is an error of the start, found on PATH or named by its path; a
+// launched child's once it is reaped.
 TEST_P(StartChildTest, AProgramThatCannotRunIsItsErrno) {
   testsupport::TempDir dir;
   const std::string plain = dir.WriteFile("plain", "not a program\n");
@@ -110,8 +131,23 @@ TEST_P(StartChildTest, AProgramThatCannotRunIsItsErrno) {
   EXPECT_EQ(RunWith(GetParam(), {"sh", "-c", "exit 4"}, {}).exit_code, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWays, StartChildTest,
-                         ::testing::Values(&StartChild, &StartChildWithPosixSpawn));
+// A launched child runs beside this thread, in its memory: its failed calls must not be seen in
+// this thread's errno.
+TEST(LaunchChildTest, LeavesThisThreadsErrnoAlone) {
+  std::string name = "tavrin-no-such-program";
+  char* const argv[] = {name.data(), nullptr};
+  const ChildSetup setup;
+  LaunchedChild child;
+  errno = EDOM;
+  ASSERT_EQ(LaunchChild(argv, environ, setup, &child), 0);
+  int exec_error = 0;
+  child.Reap(&exec_error);
+  EXPECT_EQ(exec_error, ENOENT);
+  EXPECT_EQ(errno, EDOM);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, StartChildTest,
+                         ::testing::Values(Way::kStart, Way::kPosixSpawn, Way::kLaunch));
 
 }  // namespace
 }  // namespace platform

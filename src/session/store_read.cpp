@@ -1,12 +1,15 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <system_error>
 
 #include "base/sort.h"
 #include "base/strings.h"
 #include "platform/files.h"
+#include "platform/side_by_side.h"
 #include "session/front_matter.h"
 #include "session/heading.h"
 #include "session/store.h"
@@ -312,35 +315,67 @@ base::Result<std::vector<std::string>> Store::SessionIDs() const {
   return std::move(files->names);
 }
 
+// Listings this long are read in two halves side by side: a file costs the system calls that
+// open, lock, read and close it, about 10 µs, so a second thread pays for itself well before.
+constexpr size_t kReadInHalvesFrom = 64;
+
 template <typename Entry, typename Read, typename Keep>
 base::Result<std::vector<Entry>> Store::listEach(Read read, Keep keep) const {
   base::Result<SessionFileList> files = SessionFilesOf(*this, "ListSessions");
   if (!files) {
     return files.error();
   }
-  std::vector<Entry> entries;
-  entries.reserve(files->names.size());
-  for (const std::string& name : files->names) {
-    const std::string_view id = std::string_view(name).substr(0, name.size() - 3);
-    // Read at the directory's own entry, as GetSession(id) would read it.
-    base::Status entry = [&]() -> base::Status {
-      if (base::Status valid = ValidateSessionID("GetSession", id); !valid) {
-        return valid;
+  // The entries of names in order, in a vector with room for capacity; the first failure ends
+  // them, named by its ID.
+  const auto read_each = [&files, &read, &keep](
+                             std::span<const std::string> names,
+                             size_t capacity) -> base::Result<std::vector<Entry>> {
+    std::vector<Entry> entries;
+    entries.reserve(capacity);
+    for (const std::string& name : names) {
+      const std::string_view id = std::string_view(name).substr(0, name.size() - 3);
+      // Read at the directory's own entry, as GetSession(id) would read it.
+      base::Status entry = [&]() -> base::Status {
+        if (base::Status valid = ValidateSessionID("GetSession", id); !valid) {
+          return valid;
+        }
+        base::Result<std::string> raw = files->dir->ReadListedFileShared(name);
+        if (!raw) {
+          return SessionReadError("GetSession", files->dir->path() + "/" + name, raw.error());
+        }
+        return read(id, *std::move(raw), entries.emplace_back());
+      }();
+      if (!entry) {
+        return base::Error::WithCauses(
+            fmt::format("ListSessions: read {}: {}", id, entry.error().message()), {entry.error()});
       }
-      base::Result<std::string> raw = files->dir->ReadListedFileShared(name);
-      if (!raw) {
-        return SessionReadError("GetSession", files->dir->path() + "/" + name, raw.error());
+      if (!keep(entries.back())) {
+        entries.pop_back();
       }
-      return read(id, *std::move(raw), entries.emplace_back());
-    }();
-    if (!entry) {
-      return base::Error::WithCauses(
-          fmt::format("ListSessions: read {}: {}", id, entry.error().message()), {entry.error()});
     }
-    if (!keep(entries.back())) {
-      entries.pop_back();
-    }
+    return entries;
+  };
+  const std::span<const std::string> names(files->names);
+  const size_t half = names.size() < kReadInHalvesFrom ? names.size() : names.size() / 2;
+  std::optional<base::Result<std::vector<Entry>>> first;
+  std::optional<base::Result<std::vector<Entry>>> second;
+  const auto read_first = [&] { first.emplace(read_each(names.first(half), names.size())); };
+  if (half == names.size()) {
+    read_first();
+    second.emplace(std::vector<Entry>());
+  } else {
+    platform::RunSideBySide(
+        read_first, [&] { second.emplace(read_each(names.subspan(half), names.size() - half)); });
   }
+  if (!*first) {
+    return first->error();
+  }
+  if (!*second) {
+    return second->error();
+  }
+  std::vector<Entry>& entries = **first;
+  entries.insert(entries.end(), std::make_move_iterator((*second)->begin()),
+                 std::make_move_iterator((*second)->end()));
   return NewestFirst(std::move(entries));
 }
 

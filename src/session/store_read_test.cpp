@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -280,6 +281,37 @@ TEST_F(SessionRead, OneBadFileFailsTheWholeListing) {
   ASSERT_FALSE(list);
   EXPECT_EQ(list.error().message(),
             "ListSessions: read b: parseSessionFile: missing closing front-matter delimiter");
+}
+
+// A long listing is read in two halves side by side: the order, the states and the first
+// failure in name order come out as from one pass.
+TEST_F(SessionRead, ALongListingReadsAsOnePass) {
+  constexpr int kSessions = 101;
+  std::vector<std::string> newest_first;
+  for (int i = 0; i < kSessions; ++i) {
+    const std::string id = fmt::format("s{:03}", i);
+    Write(id, fmt::format("2025-03-14T09:{:02}:{:02}Z", i / 60, i % 60));
+    newest_first.insert(newest_first.begin(), id);
+  }
+  ASSERT_TRUE(store_.CloseSession("s090"));
+  base::Result<std::vector<SessionRecord>> list = store_.ListSessions();
+  ASSERT_TRUE(list) << list.error().message();
+  EXPECT_EQ(Ids(*list), newest_first);
+  EXPECT_EQ(std::count_if(list->begin(), list->end(),
+                          [](const SessionRecord& record) { return record.Closed; }),
+            1);
+  EXPECT_TRUE((*list)[kSessions - 1 - 90].Closed);
+
+  dir_.WriteFile(".tavrin/sessions/s080.md", "---\nid: s080\n");
+  list = store_.ListSessions();
+  ASSERT_FALSE(list);
+  EXPECT_EQ(list.error().message(),
+            "ListSessions: read s080: parseSessionFile: missing closing front-matter delimiter");
+  dir_.WriteFile(".tavrin/sessions/s010.md", "---\nid: s010\n");
+  list = store_.ListSessions();
+  ASSERT_FALSE(list);
+  EXPECT_EQ(list.error().message(),
+            "ListSessions: read s010: parseSessionFile: missing closing front-matter delimiter");
 }
 
 TEST_F(SessionRead, AFileNamedDotMdFailsTheListing) {
