@@ -166,7 +166,7 @@ base::Result<std::string> listOutput(const Env& env, const std::string& root,
 base::Status RunList(const Invocation& invocation, Env& env) {
   const ListOptions options{invocation.Bool("active"), invocation.String("branch"),
                             invocation.Bool("json")};
-  // Read on the thread that reads ahead while git names the root, the clock read once before.
+  // Read while git names the root, the clock read once before.
   const base::TimePoint now = env.clock();
   base::Result<std::string> output =
       AtRepoRoot<std::string>(env.cwd, [&env, &options, now](const std::string& root) {

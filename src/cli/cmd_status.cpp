@@ -122,7 +122,7 @@ base::Status RunStatus(const Invocation& invocation, Env& env) {
         "number must be 0 or greater. Run \"tavrin status -n <number>\" with a non-negative "
         "value.");
   }
-  // Read on the thread that reads ahead while git names the root, the clock read once before.
+  // Read while git names the root, the clock read once before.
   const bool json = invocation.Bool("json");
   const base::TimePoint now = env.clock();
   base::Result<std::string> output =

@@ -118,7 +118,7 @@ base::Status RunTodoList(const Invocation& invocation, Env& env) {
   if (!filter) {
     return filter.error();
   }
-  // The listing as it is printed, built on the thread that reads ahead as well.
+  // The listing as it is printed, built while git names the root as well.
   const RepoWork<std::string> listing =
       [&env, filter = *filter, json = invocation.Bool("json"),
        ids = invocation.Bool("ids")](const std::string& root) -> base::Result<std::string> {
