@@ -129,7 +129,7 @@ __attribute__((no_sanitize("address", "undefined"))) long ExecOnPath(const char*
     // An empty entry is the current directory.
     const size_t prefix = dir_length == 0 ? 0 : dir_length + 1;
     if (prefix + file_length < sizeof candidate) {
-      std::memcpy(candidate, dir, dir_length);
+      std::copy_n(dir, dir_length, candidate);
       if (dir_length != 0) {
         candidate[dir_length] = '/';
       }
