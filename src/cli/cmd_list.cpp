@@ -169,7 +169,7 @@ base::Status RunList(const Invocation& invocation, Env& env) {
   // Read while git names the root, the clock read once before.
   const base::TimePoint now = env.clock();
   base::Result<std::string> output =
-      AtRepoRoot<std::string>(env.cwd, [&env, &options, now](const std::string& root) {
+      AtRepoRoot<std::string>(env, [&env, &options, now](const std::string& root) {
         return listOutput(env, root, options, now);
       });
   if (!output) {

@@ -126,7 +126,7 @@ base::Status RunStatus(const Invocation& invocation, Env& env) {
   const bool json = invocation.Bool("json");
   const base::TimePoint now = env.clock();
   base::Result<std::string> output =
-      AtRepoRoot<std::string>(env.cwd, [&env, limit, json, now](const std::string& root) {
+      AtRepoRoot<std::string>(env, [&env, limit, json, now](const std::string& root) {
         return statusOutput(env, root, limit, json, now);
       });
   if (!output) {

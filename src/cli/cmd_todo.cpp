@@ -133,7 +133,7 @@ base::Status RunTodoList(const Invocation& invocation, Env& env) {
     const std::vector<todo::Item> shown = todoDisplayOrder(std::move(*items));
     return json ? renderTodoListJSON(shown) : renderTodoList(Palette(env.out_profile), shown, ids);
   };
-  base::Result<std::string> output = AtRepoRoot(env.cwd, listing);
+  base::Result<std::string> output = AtRepoRoot(env, listing);
   if (!output) {
     return output.error();
   }
@@ -161,7 +161,7 @@ base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
   // removed, the lock let go, and the change made on git's root, meeting any error in order.
   const base::TimePoint now = env.clock();
   RepoReadAhead<todo::PendingAdd> ahead(
-      env.cwd, [&env, &text, now](const std::string& root) -> base::Result<todo::PendingAdd> {
+      env, [&env, &text, now](const std::string& root) -> base::Result<todo::PendingAdd> {
         base::Result<Repository> repo = OpenRepositoryAt(env, root);
         if (!repo) {
           return repo.error();

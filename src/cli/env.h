@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/result.h"
 #include "base/time.h"
 #include "cli/streams.h"
+#include "git/git.h"
 #include "style/style.h"
 
 namespace cli {
@@ -37,6 +40,9 @@ struct Env {
   style::ColorProfile out_profile = style::ColorProfile::kNoColor;
   style::ColorProfile err_profile = style::ColorProfile::kNoColor;
   Launcher launchTUI = defaultLaunchTUI;
+  // git naming the root of cwd's repository, started before the command line was parsed for a
+  // command that reads the repository (Execute); taken once, by the read-ahead. Empty otherwise.
+  std::shared_ptr<std::optional<git::PendingRepoRoot>> early_root;
 };
 
 // The Env of this process: the standard streams, the system clock, the real environment, the

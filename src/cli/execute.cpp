@@ -1,6 +1,9 @@
 #include "cli/execute.h"
 
+#include <algorithm>
 #include <exception>
+#include <memory>
+#include <optional>
 
 #include "cli/cli_error.h"
 #include "cli/command_tree.h"
@@ -27,6 +30,22 @@ int ReportFailure(Env& env, const base::Error& err) {
   return 1;
 }
 
+// Whether args name a command whose first need is the repository's root, found by reading ahead
+// while git names it: git is then started before the command line is parsed. Asking for help
+// needs no root.
+bool NeedsTheRootFirst(const std::vector<std::string>& args) {
+  if (args.empty() || std::ranges::any_of(args, [](const std::string& arg) {
+        return arg == "-h" || arg == "--help";
+      })) {
+    return false;
+  }
+  const std::string& name = args[0];
+  if (name == "todo") {
+    return args.size() > 1 && (args[1] == "list" || args[1] == "add");
+  }
+  return name == "note" || name == "block" || name == "close" || name == "status" || name == "list";
+}
+
 }  // namespace
 
 base::Status Execute(const std::vector<std::string>& args, Env& env) {
@@ -35,6 +54,9 @@ base::Status Execute(const std::vector<std::string>& args, Env& env) {
   // same.
   if (args.size() == 1 && (args[0] == "--version" || args[0] == "-v")) {
     return PrintVersion(env);
+  }
+  if (NeedsTheRootFirst(args) && !env.early_root) {
+    env.early_root = std::make_shared<std::optional<git::PendingRepoRoot>>(env.cwd);
   }
   const std::unique_ptr<Command> root = newRootCommand();
   const base::Result<ParseResult> parsed = Parse(*root, args);

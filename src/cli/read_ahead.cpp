@@ -17,4 +17,13 @@ std::string GuessRepoRoot(const std::string& dir) {
   return {};
 }
 
+git::PendingRepoRoot StartRepoRoot(const Env& env) {
+  if (env.early_root && *env.early_root) {
+    git::PendingRepoRoot early = *std::move(*env.early_root);
+    env.early_root->reset();
+    return early;
+  }
+  return git::PendingRepoRoot(env.cwd);
+}
+
 }  // namespace cli

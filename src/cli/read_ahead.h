@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/result.h"
+#include "cli/env.h"
 #include "git/git.h"
 
 namespace cli {
@@ -13,19 +14,23 @@ namespace cli {
 // The nearest directory at or above dir holding a ".git" entry; empty when there is none.
 std::string GuessRepoRoot(const std::string& dir);
 
+// The run of git naming the root of env.cwd's repository: the one Execute started early, when
+// there is one, else one started now.
+git::PendingRepoRoot StartRepoRoot(const Env& env);
+
 // What a command reads or prepares in the repository, given its root.
 template <typename T>
 using RepoWork = std::function<base::Result<T>(const std::string& root)>;
 
 // Work on the repository done while git names the repository's root, which takes git a few
 // milliseconds: git is started first, then the work is done in this thread on the guessed root
-// (GuessRepoRoot of the working directory), counting only when git names that same directory.
+// (GuessRepoRoot of env.cwd), counting only when git names that same directory.
 template <typename T>
 class RepoReadAhead {
  public:
   // Starts git, then works on the guessed root; works on nothing without a guess.
-  RepoReadAhead(const std::string& cwd, const RepoWork<T>& work)
-      : root_(cwd), guess_(GuessRepoRoot(cwd)) {
+  RepoReadAhead(const Env& env, const RepoWork<T>& work)
+      : root_(StartRepoRoot(env)), guess_(GuessRepoRoot(env.cwd)) {
     if (!guess_.empty()) {
       result_.emplace(work(guess_));
     }
@@ -52,12 +57,12 @@ class RepoReadAhead {
   std::optional<base::Result<T>> result_;
 };
 
-// work on the root git names for the working directory cwd, read ahead while git looks; git's
+// work on the root git names for env.cwd, read ahead while git looks; git's
 // error unchanged, else work's result as work on that root gives it. A failure met ahead is met
 // again after git answers, so errors come out in the order work meets them.
 template <typename T>
-base::Result<T> AtRepoRoot(const std::string& cwd, const RepoWork<T>& work) {
-  RepoReadAhead<T> ahead(cwd, work);
+base::Result<T> AtRepoRoot(const Env& env, const RepoWork<T>& work) {
+  RepoReadAhead<T> ahead(env, work);
   base::Result<std::string> root = ahead.Root();
   if (!root) {
     return root.error();

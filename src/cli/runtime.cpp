@@ -51,7 +51,7 @@ base::Result<Repository> OpenRepositoryAt(const Env& env, std::string root) {
 
 base::Result<ActiveSession> OpenActiveSession(const Env& env) {
   return AtRepoRoot<ActiveSession>(
-      env.cwd, [&env](const std::string& root) { return OpenActiveSessionAt(env, root); });
+      env, [&env](const std::string& root) { return OpenActiveSessionAt(env, root); });
 }
 
 base::Result<ActiveSession> OpenActiveSessionAt(const Env& env, std::string root) {
