@@ -47,13 +47,11 @@ class LaunchedChild {
   ~LaunchedChild();
 
   pid_t pid() const { return pid_; }
-  // Waits for the child: its status as waitpid gives it, with *exec_error set to the errno its
-  // program could not be run with, or 0 when it ran.
+  // Waits for the child: its status as waitpid gives it, with *exec_error (unless null) set to the
+  // errno its program could not be run with, or 0 when it ran. Nothing is left to wait for after.
   int Reap(int* exec_error);
 
  private:
-  int reap(int* exec_error);
-
   pid_t pid_ = 0;
   void* mapping_ = nullptr;  // the child's record and stack, when made by clone3
 };

@@ -391,7 +391,7 @@ LaunchedChild::LaunchedChild(LaunchedChild&& other) noexcept
 
 LaunchedChild& LaunchedChild::operator=(LaunchedChild&& other) noexcept {
   if (this != &other) {
-    reap(nullptr);
+    Reap(nullptr);
     pid_ = std::exchange(other.pid_, 0);
     mapping_ = std::exchange(other.mapping_, nullptr);
   }
@@ -399,14 +399,10 @@ LaunchedChild& LaunchedChild::operator=(LaunchedChild&& other) noexcept {
 }
 
 LaunchedChild::~LaunchedChild() {
-  reap(nullptr);
+  Reap(nullptr);
 }
 
 int LaunchedChild::Reap(int* exec_error) {
-  return reap(exec_error);
-}
-
-int LaunchedChild::reap(int* exec_error) {
   int status = 0;
   if (pid_ > 0) {
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
