@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -86,7 +85,6 @@ struct Child {
   const ChildSetup* setup;
   const char* path;  // the parent's PATH, where a name without "/" is looked for
   sigset_t mask;     // the parent's, the program's to start with
-  bool batch;        // made at the batch policy, the normal one to be taken back before the program
   std::atomic<int> error;
 };
 
@@ -160,10 +158,6 @@ __attribute__((no_sanitize("address", "undefined"))) long ExecOnPath(const char*
 __attribute__((no_sanitize("address", "undefined"))) int RunChild(void* arg) {
   Child& child = *static_cast<Child*>(arg);
   const ChildSetup& setup = *child.setup;
-  if (child.batch) {
-    const sched_param normal{};
-    DirectCall(SYS_sched_setscheduler, 0, SCHED_OTHER, reinterpret_cast<long>(&normal));
-  }
   const KernelSigaction default_action;
   // A signal whose disposition cannot be set (SIGKILL) is passed over, as posix_spawn does.
   for (const int sig : setup.default_signals) {
@@ -224,12 +218,6 @@ long Clone3Running(CloneArgs* args, int (*child_main)(void*), void* arg) {
   return result;
 }
 
-// Sets this thread's scheduling policy to to when it is from; whether it did.
-bool SetPolicy(int from, int to) {
-  const sched_param none{};
-  return ::sched_getscheduler(0) == from && ::sched_setscheduler(0, to, &none) == 0;
-}
-
 // The child's mapping: its record at the low end, its stack above, growing down.
 constexpr size_t kChildMappingSize = size_t{64} * 1024;
 
@@ -268,11 +256,7 @@ long Clone3Child(char* const argv[], char* const envp[], const ChildSetup& setup
   // Blocked until the child has reset its handlers and set the mask its program starts with.
   sigset_t all;
   sigfillset(&all);
-  // A child not waited for would take this processor from its maker at once, its time slice being
-  // fresh: made at the batch policy, which never preempts, it waits its turn instead, and is then
-  // moved to another processor.
-  const bool batch = !wait_for_exec && SetPolicy(SCHED_OTHER, SCHED_BATCH);
-  Child* child = new (stack) Child{argv, envp, &setup, std::getenv("PATH"), {}, batch, {0}};
+  Child* child = new (stack) Child{argv, envp, &setup, std::getenv("PATH"), {}, {0}};
   pthread_sigmask(SIG_SETMASK, &all, &child->mask);
   CloneArgs args;
   args.flags = CLONE_VM | (wait_for_exec ? CLONE_VFORK : 0) | kCloneClearSighand;
@@ -281,9 +265,7 @@ long Clone3Child(char* const argv[], char* const envp[], const ChildSetup& setup
   args.stack_size = kChildMappingSize - sizeof(Child);
   const long made = Clone3Running(&args, RunChild, child);
   pthread_sigmask(SIG_SETMASK, &child->mask, nullptr);
-  if (batch) {
-    SetPolicy(SCHED_BATCH, SCHED_OTHER);
-  }
+  // Not waited for, the child would be queued behind this thread.
   if (made > 0 && !wait_for_exec) {
     MoveOffThisProcessor(static_cast<pid_t>(made));
   }

@@ -89,7 +89,7 @@ class StartChildTest : public ::testing::TestWithParam<Way> {};
 
 // Every way of starting a child gives it the same setup: the working directory, standard input
 // from /dev/null, nothing blocked, the signals asked for back at their defaults and the other
-// ignored ones still ignored, the normal scheduling policy.
+// ignored ones still ignored.
 TEST_P(StartChildTest, GivesTheChildItsSetup) {
   testsupport::TempDir dir;
   struct sigaction ignore {};
@@ -102,9 +102,8 @@ TEST_P(StartChildTest, GivesTheChildItsSetup) {
   setup.default_signals = {SIGINT};
   setup.cwd = dir.path();
   setup.streams = {{ChildSetup::kDevNull, STDIN_FILENO}};
-  const Started started = RunWith(
-      GetParam(),
-      {"sh", "-c", "pwd -P; wc -c; cat /proc/self/status; grep policy /proc/self/sched"}, setup);
+  const Started started =
+      RunWith(GetParam(), {"sh", "-c", "pwd -P; wc -c; cat /proc/self/status"}, setup);
   ::sigaction(SIGINT, &old_int, nullptr);
   ::sigaction(SIGUSR2, &old_usr2, nullptr);
   ASSERT_EQ(started.err, 0);
@@ -115,10 +114,6 @@ TEST_P(StartChildTest, GivesTheChildItsSetup) {
   const uint64_t ignored = StatusMask(started.out, "SigIgn");
   EXPECT_EQ(ignored & Bit(SIGINT), 0u);
   EXPECT_NE(ignored & Bit(SIGUSR2), 0u);
-  // The normal scheduling policy (0), whatever the child was made with.
-  const size_t policy = started.out.find("policy");
-  ASSERT_NE(policy, std::string::npos) << started.out;
-  EXPECT_EQ(started.out.substr(started.out.find_first_not_of(" \t:", policy + 6), 1), "0");
 }
 
 // A program that cannot run is an error of the start, found on PATH or named by its path; a
