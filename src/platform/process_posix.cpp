@@ -53,6 +53,9 @@ std::vector<char*> CStrings(const std::vector<std::string>& strings) {
   return out;
 }
 
+// The error of a run given no program at all.
+constexpr std::string_view kNoProgram = "start: no program given";
+
 base::Error StartError(const std::string& program, int err) {
   const std::error_code code(err, std::generic_category());
   auto failure =
@@ -62,17 +65,29 @@ base::Error StartError(const std::string& program, int err) {
                                  {failure, base::Error::FromCode(failure.message(), code)});
 }
 
+// What a child runs with: its arguments, the environment options give it, and both as the
+// null-ended arrays execve takes, which point into the strings held here.
+struct ChildArguments {
+  ChildArguments(const std::vector<std::string>& args, const ProcessOptions& options)
+      : argv(args), env(ChildEnvironment(options)), c_argv(CStrings(argv)), c_env(CStrings(env)) {}
+  ChildArguments(const ChildArguments&) = delete;
+  ChildArguments& operator=(const ChildArguments&) = delete;
+
+  std::vector<std::string> argv;
+  std::vector<std::string> env;
+  std::vector<char*> c_argv;
+  std::vector<char*> c_env;
+};
+
 base::Result<pid_t> Spawn(const std::vector<std::string>& argv, const ProcessOptions& options,
                           ChildSetup& setup) {
   if (argv.empty()) {
-    return base::Error("start: no program given");
+    return base::Error(std::string(kNoProgram));
   }
   setup.cwd = options.cwd;
-  const std::vector<std::string> env = ChildEnvironment(options);
-  std::vector<char*> c_argv = CStrings(argv);
-  std::vector<char*> c_env = CStrings(env);
+  const ChildArguments args(argv, options);
   pid_t pid = 0;
-  if (const int err = StartChild(c_argv.data(), c_env.data(), setup, &pid); err != 0) {
+  if (const int err = StartChild(args.c_argv.data(), args.c_env.data(), setup, &pid); err != 0) {
     return StartError(argv[0], err);
   }
   return pid;
@@ -154,7 +169,6 @@ struct CapturedRun::State {
     }
   }
 
-  std::string program;
   std::optional<base::Error> error;  // the start's, given by Finish
   std::optional<std::string> input;
   int in_fd = -1;
@@ -162,10 +176,7 @@ struct CapturedRun::State {
   int err_fd = -1;
   // What the child reads until its program runs, declared before the child so that they
   // outlive it.
-  std::vector<std::string> argv;
-  std::vector<std::string> env;
-  std::vector<char*> c_argv;
-  std::vector<char*> c_env;
+  std::optional<ChildArguments> args;
   ChildSetup setup;
   LaunchedChild child;
   std::optional<EndChildOnSignal> end_on_signal;
@@ -179,9 +190,8 @@ CapturedRun::~CapturedRun() = default;
 CapturedRun StartCaptured(const std::vector<std::string>& argv, const ProcessOptions& options) {
   auto state = std::make_unique<CapturedRun::State>();
   CapturedRun::State& run = *state;
-  run.program = argv.empty() ? "" : argv[0];
   if (argv.empty()) {
-    run.error = base::Error("start: no program given");
+    run.error = base::Error(std::string(kNoProgram));
     return CapturedRun(std::move(state));
   }
   int out_pipe[2] = {-1, -1};
@@ -189,7 +199,7 @@ CapturedRun StartCaptured(const std::vector<std::string>& argv, const ProcessOpt
   int in_pipe[2] = {-1, -1};
   if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0 ||
       (options.input && ::pipe2(in_pipe, O_CLOEXEC) != 0)) {
-    run.error = StartError(run.program, errno);
+    run.error = StartError(argv[0], errno);
     for (const int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
       if (fd >= 0) {
         ::close(fd);
@@ -206,11 +216,8 @@ CapturedRun StartCaptured(const std::vector<std::string>& argv, const ProcessOpt
       {options.stdout_fd >= 0 ? options.stdout_fd : out_pipe[1], STDOUT_FILENO},
       {err_pipe[1], STDERR_FILENO},
   };
-  run.argv = argv;
-  run.env = ChildEnvironment(options);
-  run.c_argv = CStrings(run.argv);
-  run.c_env = CStrings(run.env);
-  const int err = LaunchChild(run.c_argv.data(), run.c_env.data(), run.setup, &run.child);
+  const ChildArguments& args = run.args.emplace(argv, options);
+  const int err = LaunchChild(args.c_argv.data(), args.c_env.data(), run.setup, &run.child);
   // The child has its own copies of these.
   for (const int fd : {out_pipe[1], err_pipe[1], in_pipe[0]}) {
     if (fd >= 0) {
@@ -223,7 +230,7 @@ CapturedRun StartCaptured(const std::vector<std::string>& argv, const ProcessOpt
     run.out_fd = -1;
   }
   if (err != 0) {
-    run.error = StartError(run.program, err);
+    run.error = StartError(argv[0], err);
     return CapturedRun(std::move(state));
   }
   run.end_on_signal.emplace(run.child.pid());
@@ -253,7 +260,7 @@ base::Result<ProcessOutput> CapturedRun::Finish() {
   const int status = run.child.Reap(&exec_error);
   run.end_on_signal.reset();
   if (exec_error != 0) {
-    return StartError(run.program, exec_error);
+    return StartError(run.args->argv[0], exec_error);
   }
   output.exit_code = ExitCode(status);
   return output;
