@@ -174,12 +174,7 @@ base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
         if (!store) {
           return store.error();
         }
-        base::Result<todo::LockedList> locked = store->LockForChange();
-        if (!locked) {
-          return locked.error();
-        }
-        return store->PrepareAdd(*text, attribution->session_id, attribution->branch, now,
-                                 *std::move(locked));
+        return store->PrepareAdd(*text, attribution->session_id, attribution->branch, now);
       });
   base::Result<std::string> root = ahead.Root();
   if (!root) {

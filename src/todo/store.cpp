@@ -14,6 +14,7 @@
 #include "base/strings.h"
 #include "platform/files.h"
 #include "platform/random.h"
+#include "platform/side_by_side.h"
 #include "todo/todo_file.h"
 
 namespace todo {
@@ -52,13 +53,18 @@ base::Status ensureDir(const std::string& dir) {
 
 // Writes the list beside the todo file, flushed, ready to be renamed over it, so that a failed
 // write leaves the previous file whole; the text of the leading `unchanged` items is taken from
-// loaded when the list was loaded ahead.
+// loaded when the list was loaded ahead, and the file written ahead is taken when it holds what
+// would be written.
 base::Result<platform::PendingReplace> writeBeside(const std::string& path,
                                                    const std::vector<Item>& items,
                                                    const std::optional<EncodedList>& loaded,
+                                                   std::optional<ListWrittenAhead>& ahead,
                                                    std::size_t unchanged) {
   const TodoFilePieces text = loaded ? EncodeTodoFileAfter(items, *loaded, unchanged)
                                      : TodoFilePieces{{}, EncodeTodoFile(items)};
+  if (ahead && text.kept.size() == loaded->text.size() && text.rest == ahead->added) {
+    return std::move(ahead->file);
+  }
   const std::array<std::string_view, 2> pieces{text.kept, text.rest};
   base::Result<platform::PendingReplace> written = platform::PrepareReplace(path, pieces, 0644);
   if (!written) {
@@ -106,6 +112,39 @@ std::optional<std::pair<size_t, size_t>> firstReusedID(const std::vector<Item>& 
     }
   }
   return reused;
+}
+
+// The todo file's text; nullopt when there is no file.
+base::Result<std::optional<std::string>> readList(const std::string& path) {
+  base::Result<std::string> content = platform::ReadFile(path);
+  if (!content) {
+    if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
+      return std::optional<std::string>();
+    }
+    return base::Wrap(content.error(), "todo.Store.Load: read file");
+  }
+  return std::optional(*std::move(content));
+}
+
+// The items of a todo file's text, validated and sorted, as Load gives them.
+base::Result<std::vector<Item>> decodeList(std::string_view text) {
+  base::Result<std::vector<Item>> items = DecodeTodoFile(text);
+  if (!items) {
+    return base::Wrap(items.error(), "todo.Store.Load: parse");
+  }
+  for (size_t i = 0; i < items->size(); ++i) {
+    if (base::Status valid = (*items)[i].Validate(); !valid) {
+      return base::Wrap(valid.error(), fmt::format("todo.Store.Load: item {}", i));
+    }
+  }
+  // Two items with one ID would make every change by ID reach whichever comes first.
+  if (const std::optional<std::pair<size_t, size_t>> reused = firstReusedID(*items)) {
+    return base::Error(fmt::format("todo.Store.Load: item {}: id {} is already used by item {}",
+                                   reused->second, base::Quote((*items)[reused->second].ID),
+                                   reused->first));
+  }
+  sortItems(*items);
+  return items;
 }
 
 }  // namespace
@@ -174,41 +213,15 @@ base::Result<std::string> Store::logPath() const {
 }
 
 base::Result<std::vector<Item>> Store::Load() const {
-  return load(nullptr);
-}
-
-base::Result<std::vector<Item>> Store::load(std::string* text) const {
   base::Result<std::string> path = logPath();
   if (!path) {
     return path.error();
   }
-  base::Result<std::string> content = platform::ReadFile(*path);
-  if (!content) {
-    if (base::HasCode(content.error(), std::errc::no_such_file_or_directory)) {
-      return std::vector<Item>();
-    }
-    return base::Wrap(content.error(), "todo.Store.Load: read file");
+  base::Result<std::optional<std::string>> text = readList(*path);
+  if (!text) {
+    return text.error();
   }
-  base::Result<std::vector<Item>> items = DecodeTodoFile(*content);
-  if (!items) {
-    return base::Wrap(items.error(), "todo.Store.Load: parse");
-  }
-  for (size_t i = 0; i < items->size(); ++i) {
-    if (base::Status valid = (*items)[i].Validate(); !valid) {
-      return base::Wrap(valid.error(), fmt::format("todo.Store.Load: item {}", i));
-    }
-  }
-  // Two items with one ID would make every change by ID reach whichever comes first.
-  if (const std::optional<std::pair<size_t, size_t>> reused = firstReusedID(*items)) {
-    return base::Error(fmt::format("todo.Store.Load: item {}: id {} is already used by item {}",
-                                   reused->second, base::Quote((*items)[reused->second].ID),
-                                   reused->first));
-  }
-  sortItems(*items);
-  if (text != nullptr) {
-    *text = *std::move(content);
-  }
-  return items;
+  return *text ? decodeList(**text) : std::vector<Item>();
 }
 
 base::Result<std::vector<Item>> Store::List(const Filter& filter) const {
@@ -221,6 +234,10 @@ base::Result<std::vector<Item>> Store::List(const Filter& filter) const {
 }
 
 base::Result<LockedList> Store::LockForChange() const {
+  return lockForChange({});
+}
+
+base::Result<LockedList> Store::lockForChange(std::string_view adding) const {
   base::Result<std::string> dir = dataDir();
   if (!dir) {
     return dir.error();
@@ -233,10 +250,34 @@ base::Result<LockedList> Store::LockForChange() const {
   if (!lock) {
     return lock.error();
   }
-  std::string text;
-  LockedList locked(std::move(*dir), std::move(*lock), load(&text));
+  const std::string path = (fs::path(*dir) / "todos.md").string();
+  base::Result<std::optional<std::string>> text = readList(path);
+  if (!text) {
+    return LockedList(std::move(*dir), std::move(*lock), text.error());
+  }
+  if (!*text) {
+    return LockedList(std::move(*dir), std::move(*lock), std::vector<Item>());
+  }
+  base::Result<std::vector<Item>> items = std::vector<Item>();
+  std::optional<ListWrittenAhead> ahead;
+  const auto decode = [&items, &text] { items = decodeList(**text); };
+  if (adding.empty()) {
+    decode();
+  } else {
+    // Writing and flushing the file takes about as long as decoding it, so the two go side by
+    // side; the written file is let go when the add turns out to write anything else.
+    platform::RunSideBySide(decode, [&path, &text, adding, &ahead] {
+      const std::array<std::string_view, 2> pieces{**text, adding};
+      base::Result<platform::PendingReplace> written = platform::PrepareReplace(path, pieces);
+      if (written) {
+        ahead.emplace(ListWrittenAhead{std::string(adding), *std::move(written)});
+      }
+    });
+  }
+  LockedList locked(std::move(*dir), std::move(*lock), std::move(items));
   if (locked.items_) {
-    locked.loaded_ = IndexTodoFile(std::move(text), *locked.items_);
+    locked.loaded_ = IndexTodoFile(**std::move(text), *locked.items_);
+    locked.ahead_ = std::move(ahead);
   }
   return locked;
 }
@@ -285,7 +326,8 @@ base::Result<std::optional<platform::PendingReplace>> Store::prepare(const Chang
     return std::optional<platform::PendingReplace>();
   }
   base::Result<platform::PendingReplace> written =
-      writeBeside((fs::path(locked.dir_) / "todos.md").string(), *items, locked.loaded_, **changed);
+      writeBeside((fs::path(locked.dir_) / "todos.md").string(), *items, locked.loaded_,
+                  locked.ahead_, **changed);
   if (!written) {
     return written.error();
   }
@@ -301,7 +343,8 @@ base::Result<Item> PendingAdd::Commit() {
   return item_;
 }
 
-base::Result<std::string> Store::nextID(const std::vector<Item>& items) const {
+base::Result<std::string> Store::nextID(const std::vector<Item>& items,
+                                        std::optional<base::Result<std::string>> drawn) const {
   if (!new_id_) {
     return base::Error("todo.Store.nextID: id generator is nil");
   }
@@ -311,7 +354,8 @@ base::Result<std::string> Store::nextID(const std::vector<Item>& items) const {
     return std::ranges::any_of(items, [id](const Item& item) { return item.ID == id; });
   };
   for (int attempt = 0; attempt < kMaxIDAttempts; ++attempt) {
-    base::Result<std::string> id = new_id_();
+    base::Result<std::string> id =
+        attempt == 0 && drawn ? *std::exchange(drawn, std::nullopt) : new_id_();
     if (!id) {
       return id.error();
     }

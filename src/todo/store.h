@@ -21,6 +21,13 @@ using IDGenerator = std::function<base::Result<std::string>()>;
 // "todo.Store.randomID: %w" when the random source does.
 base::Result<std::string> randomID();
 
+// The list with one more item's text after it, written beside the file while the list was being
+// loaded (Store::PrepareAdd): the add takes it when it would write that same text.
+struct ListWrittenAhead {
+  std::string added;
+  platform::PendingReplace file;
+};
+
 // The list as Load gave it, error included, under the data directory's lock taken ahead of a
 // change (Store::LockForChange); the lock is released when this is dropped unused.
 class LockedList {
@@ -35,6 +42,7 @@ class LockedList {
   // The list as loaded with its text, when it was loaded ahead: the change then writes only
   // the text of the items it changed and of those after them.
   std::optional<EncodedList> loaded_;
+  std::optional<ListWrittenAhead> ahead_;
 };
 
 // An item added to a list locked ahead, the new list written beside the file and flushed, the
@@ -88,13 +96,12 @@ class Store {
                          std::string_view branch,
                          std::optional<LockedList> locked = std::nullopt) const;
 
-  // Add on a list locked ahead by LockForChange, at the time now, done up to the last step: the
-  // new list is written and flushed beside the file, and PendingAdd::Commit renames it into
-  // place. For work done before it is known that the change is wanted. Fails as Add does before
-  // the rename.
+  // Add at the time now on the list locked by LockForChange, done up to the last step: the new
+  // list is written and flushed beside the file, and PendingAdd::Commit renames it into place.
+  // For work done before it is known that the change is wanted. Fails as LockForChange does
+  // when the list cannot be locked, and otherwise as Add does before the rename.
   base::Result<PendingAdd> PrepareAdd(std::string_view text, std::string_view session_id,
-                                      std::string_view branch, base::TimePoint now,
-                                      LockedList locked) const;
+                                      std::string_view branch, base::TimePoint now) const;
 
   // Takes the data directory's lock and loads the list with its text, for a change that is still
   // being prepared. Fails, taking nothing, when the data directory does not exist yet (the change
@@ -137,20 +144,26 @@ class Store {
 
   base::Result<std::string> dataDir() const;
   base::Result<std::string> logPath() const;
-  // Load, also handing over the text the items were read from (empty without a file).
-  base::Result<std::vector<Item>> load(std::string* text) const;
+  // LockForChange; with the text of an item to be added, the file's text followed by it is
+  // written beside the file while the list is decoded, since an add on a list in the store's own
+  // layout writes just that.
+  base::Result<LockedList> lockForChange(std::string_view adding) const;
   base::Status update(const Change& change, std::optional<LockedList> locked = std::nullopt) const;
   // Applies change to the locked list and writes the result beside the file, ready to be renamed
   // into place; nothing when the change left the list as it was.
   base::Result<std::optional<platform::PendingReplace>> prepare(const Change& change,
                                                                 LockedList& locked) const;
   // The change that appends an item made of the trimmed text, the attribution and the time now
-  // gives, filling added with it.
+  // gives, filling added with it; its ID is nextID's, given drawn.
   Change adding(std::string_view trimmed, std::string_view session_id, std::string_view branch,
-                const base::Clock& now, Item& added) const;
+                const base::Clock& now, Item& added,
+                std::optional<base::Result<std::string>> drawn = std::nullopt) const;
   base::Status mutate(std::string_view op, std::string_view id,
                       const std::function<base::Status(Item&)>& change) const;
-  base::Result<std::string> nextID(const std::vector<Item>& items) const;
+  // The generator's first ID that is neither blank nor taken by an item; drawn, when given, is
+  // what the generator gave for the first attempt, drawn before the list was loaded.
+  base::Result<std::string> nextID(const std::vector<Item>& items,
+                                   std::optional<base::Result<std::string>> drawn) const;
 
   std::string root_;
   base::Clock now_ = base::SystemNow;

@@ -16,21 +16,33 @@ std::vector<Item>::iterator FindItem(std::vector<Item>& items, std::string_view 
 
 }  // namespace
 
+namespace {
+
+// An open item made now.
+Item NewItem(std::string id, std::string_view trimmed, std::string_view session_id,
+             std::string_view branch, base::TimePoint now) {
+  Item item;
+  item.ID = std::move(id);
+  item.Text = std::string(trimmed);
+  item.Status = Status::Open();
+  item.CreatedAt = now;
+  item.UpdatedAt = now;
+  item.SessionID = std::string(base::TrimSpace(session_id));
+  item.Branch = std::string(base::TrimSpace(branch));
+  return item;
+}
+
+}  // namespace
+
 Store::Change Store::adding(std::string_view trimmed, std::string_view session_id,
-                            std::string_view branch, const base::Clock& now, Item& added) const {
+                            std::string_view branch, const base::Clock& now, Item& added,
+                            std::optional<base::Result<std::string>> drawn) const {
   return [=, this, &added](std::vector<Item>& items) -> base::Result<std::optional<std::size_t>> {
-    base::Result<std::string> id = nextID(items);
+    base::Result<std::string> id = nextID(items, drawn);
     if (!id) {
       return id.error();
     }
-    const base::TimePoint at = now();
-    added.ID = std::move(*id);
-    added.Text = std::string(trimmed);
-    added.Status = Status::Open();
-    added.CreatedAt = at;
-    added.UpdatedAt = at;
-    added.SessionID = std::string(base::TrimSpace(session_id));
-    added.Branch = std::string(base::TrimSpace(branch));
+    added = NewItem(*std::move(id), trimmed, session_id, branch, now());
     items.push_back(added);
     return std::optional(items.size() - 1);
   };
@@ -51,21 +63,35 @@ base::Result<Item> Store::Add(std::string_view text, std::string_view session_id
 }
 
 base::Result<PendingAdd> Store::PrepareAdd(std::string_view text, std::string_view session_id,
-                                           std::string_view branch, base::TimePoint now,
-                                           LockedList locked) const {
+                                           std::string_view branch, base::TimePoint now) const {
   const std::string_view trimmed = base::TrimSpace(text);
   if (trimmed.empty()) {
     return base::Error("todo.Store.Add: text is empty");
   }
+  // The generator's first ID is drawn before the list is read: it is almost never taken, so the
+  // item it names is the one stored, and its text can be written while the list is decoded.
+  std::optional<base::Result<std::string>> drawn;
+  if (new_id_) {
+    drawn = new_id_();
+  }
+  std::string adding_text;
+  if (drawn && *drawn && !base::IsBlank(**drawn)) {
+    adding_text = EncodeTodoFile(
+        {NewItem(std::string(base::TrimSpace(**drawn)), trimmed, session_id, branch, now)});
+  }
+  base::Result<LockedList> locked = lockForChange(adding_text);
+  if (!locked) {
+    return locked.error();
+  }
   Item added;
   const base::Clock at = [now] { return now; };
   base::Result<std::optional<platform::PendingReplace>> written =
-      prepare(adding(trimmed, session_id, branch, at, added), locked);
+      prepare(adding(trimmed, session_id, branch, at, added, std::move(drawn)), *locked);
   if (!written) {
     return written.error();
   }
   // Adding always changes the list, so there is always a file written.
-  return PendingAdd(std::move(locked), std::move(**written), std::move(added));
+  return PendingAdd(*std::move(locked), std::move(**written), std::move(added));
 }
 
 base::Status Store::mutate(std::string_view op, std::string_view id,

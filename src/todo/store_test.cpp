@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 
 #include "todo/store_fixture.h"
@@ -117,10 +118,8 @@ TEST_F(TodoStoreTest, APreparedAddTakesEffectOnlyWhenCommitted) {
   const std::string before = ReadTodoFile();
   const base::TimePoint given = kStoreT0 + std::chrono::hours(1);
   const auto prepare = [&](const std::string& id) {
-    base::Result<LockedList> locked = store_.LockForChange();
-    EXPECT_TRUE(locked);
     ids_.push_back(id);
-    return store_.PrepareAdd("  second ", "s-1", "main", given, *std::move(locked));
+    return store_.PrepareAdd("  second ", "s-1", "main", given);
   };
   {
     base::Result<PendingAdd> dropped = prepare("b");
@@ -146,6 +145,64 @@ TEST_F(TodoStoreTest, APreparedAddTakesEffectOnlyWhenCommitted) {
   EXPECT_EQ(items[1], *added);
   // The lock went with the prepared change.
   AddItem("d", "third");
+}
+
+// However the file is laid out, a prepared add writes what an add would: the list as the store
+// writes it with the new item last, under the first scripted ID no item has; nothing but the
+// todo file is left beside it, and a file that does not load is left as it was.
+TEST_F(TodoStoreTest, APreparedAddWritesTheListAsAnAddWould) {
+  const std::string canonical =
+      "- id: a\n  text: first\n  status: open\n  created_at: 2025-03-14T09:30:15Z\n"
+      "  updated_at: 2025-03-14T09:30:15Z\n";
+  const struct {
+    const char* name;
+    std::string file;
+    std::deque<std::string> ids;
+    std::string error;
+  } cases[] = {
+      {"as the store writes it", canonical, {"b"}, ""},
+      {"written by hand",
+       "# mine\n- {id: a, text: \"first\", status: open, created_at: 2025-03-14T09:30:15Z,\n"
+       "   updated_at: 2025-03-14T09:30:15+00:00}\n",
+       {"b"},
+       ""},
+      {"with text after the last item", canonical + "# the end\n", {"b"}, ""},
+      {"an empty list", "[]\n", {"b"}, ""},
+      {"an empty file", "", {"b"}, ""},
+      {"whose first fresh ID is taken", canonical, {" a ", "  ", "b"}, ""},
+      {"that does not load",
+       "- id: a\n  text: [first]\n",
+       {"b"},
+       "todo.Store.Load: parse: item 0: text: expected a text, found a mapping or sequence"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteTodoFile(c.file);
+    ids_ = c.ids;
+    const base::TimePoint given = kStoreT0 + std::chrono::hours(1);
+    base::Result<PendingAdd> pending = store_.PrepareAdd(" second ", "s-1", "main", given);
+    if (!c.error.empty()) {
+      ASSERT_FALSE(pending);
+      EXPECT_EQ(pending.error().message(), c.error);
+      EXPECT_EQ(ReadTodoFile(), c.file);
+    } else {
+      ASSERT_TRUE(pending) << pending.error().message();
+      base::Result<Item> added = pending->Commit();
+      ASSERT_TRUE(added) << added.error().message();
+      EXPECT_EQ(added->ID, "b");
+      std::vector<Item> expected;
+      if (c.file.find("id: a") != std::string::npos) {
+        expected.push_back(Item{"a", "first", Status::Open(), kStoreT0, kStoreT0, {}, "", ""});
+      }
+      expected.push_back(Item{"b", "second", Status::Open(), given, given, {}, "s-1", "main"});
+      EXPECT_EQ(ReadTodoFile(), EncodeTodoFile(expected));
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(DataDir())) {
+      names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"todos.md"});
+  }
 }
 
 // A list locked and loaded ahead stands in for the change's own locking and loading; one locked
