@@ -180,17 +180,18 @@ base::Status RunTodoAdd(const Invocation& invocation, Env& env) {
   if (!root) {
     return root.error();
   }
-  base::Result<Repository> repo = OpenRepositoryAt(env, *std::move(root));
-  if (!repo) {
-    return repo.error();
-  }
-  base::Result<todo::Store> store = todo::NewStore(repo->root, [now] { return now; });
-  if (!store) {
-    return store.error();
-  }
   base::Result<todo::Item> item = [&]() -> base::Result<todo::Item> {
-    if (std::optional<todo::PendingAdd> pending = ahead.TakeFor(store->Root())) {
+    // Made on the root git names, the change is the one wanted; nothing of it is opened again.
+    if (std::optional<todo::PendingAdd> pending = ahead.TakeFor(*root)) {
       return pending->Commit();
+    }
+    base::Result<Repository> repo = OpenRepositoryAt(env, *std::move(root));
+    if (!repo) {
+      return repo.error();
+    }
+    base::Result<todo::Store> store = todo::NewStore(repo->root, [now] { return now; });
+    if (!store) {
+      return store.error();
     }
     base::Result<TodoAttribution> attribution = activeTodoAttribution(repo->store);
     if (!attribution) {

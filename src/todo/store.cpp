@@ -336,7 +336,7 @@ base::Result<std::optional<platform::PendingReplace>> Store::prepare(const Chang
 
 base::Result<Item> PendingAdd::Commit() {
   const base::Status placed = putInPlace(replace_);
-  locked_.reset();
+  lock_.reset();
   if (!placed) {
     return placed.error();
   }

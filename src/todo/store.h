@@ -56,11 +56,12 @@ class PendingAdd {
 
  private:
   friend class Store;
-  PendingAdd(LockedList locked, platform::PendingReplace replace, Item item)
-      : locked_(std::move(locked)), replace_(std::move(replace)), item_(std::move(item)) {}
+  PendingAdd(platform::DirectoryLock lock, platform::PendingReplace replace, Item item)
+      : lock_(std::move(lock)), replace_(std::move(replace)), item_(std::move(item)) {}
 
-  // Held until Commit.
-  std::optional<LockedList> locked_;
+  // The list's lock, held until Commit; the list itself is let go as soon as the new one is
+  // written, so that nothing is left to free after the rename.
+  std::optional<platform::DirectoryLock> lock_;
   platform::PendingReplace replace_;
   Item item_;
 };

@@ -91,7 +91,7 @@ base::Result<PendingAdd> Store::PrepareAdd(std::string_view text, std::string_vi
     return written.error();
   }
   // Adding always changes the list, so there is always a file written.
-  return PendingAdd(*std::move(locked), std::move(**written), std::move(added));
+  return PendingAdd(std::move(locked->lock_), std::move(**written), std::move(added));
 }
 
 base::Status Store::mutate(std::string_view op, std::string_view id,
