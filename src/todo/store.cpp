@@ -81,17 +81,19 @@ base::Status putInPlace(platform::PendingReplace& written) {
   return {};
 }
 
-// Orders by creation time, then by ID byte-wise, so that the order does not depend on the file.
+// The list's order: by creation time, then by ID byte-wise, so that it does not depend on the
+// file.
+bool listedBefore(const Item& a, const Item& b) {
+  if (a.CreatedAt != b.CreatedAt) {
+    return a.CreatedAt < b.CreatedAt;
+  }
+  return a.ID < b.ID;
+}
+
 void sortItems(std::vector<Item>& items) {
-  const auto before = [](const Item& a, const Item& b) {
-    if (a.CreatedAt != b.CreatedAt) {
-      return a.CreatedAt < b.CreatedAt;
-    }
-    return a.ID < b.ID;
-  };
   // The store writes the list in this order, so a file is mostly sorted already and needs no
   // sort at all.
-  base::StableSortMovingOnce(items, before);
+  base::StableSortMovingOnce(items, listedBefore);
 }
 
 // The first item, in list order, whose ID an earlier item has, with that earlier item's index
@@ -126,9 +128,8 @@ base::Result<std::optional<std::string>> readList(const std::string& path) {
   return std::optional(*std::move(content));
 }
 
-// The items of a todo file's text, validated and sorted, as Load gives them.
-base::Result<std::vector<Item>> decodeList(std::string_view text) {
-  base::Result<std::vector<Item>> items = DecodeTodoFile(text);
+// A todo file's decoded items validated and sorted, as Load gives them.
+base::Result<std::vector<Item>> checkedList(base::Result<std::vector<Item>> items) {
   if (!items) {
     return base::Wrap(items.error(), "todo.Store.Load: parse");
   }
@@ -221,7 +222,7 @@ base::Result<std::vector<Item>> Store::Load() const {
   if (!text) {
     return text.error();
   }
-  return *text ? decodeList(**text) : std::vector<Item>();
+  return *text ? checkedList(DecodeTodoFile(**text)) : std::vector<Item>();
 }
 
 base::Result<std::vector<Item>> Store::List(const Filter& filter) const {
@@ -258,9 +259,9 @@ base::Result<LockedList> Store::lockForChange(std::string_view adding) const {
   if (!*text) {
     return LockedList(std::move(*dir), std::move(*lock), std::vector<Item>());
   }
-  base::Result<std::vector<Item>> items = std::vector<Item>();
+  DecodedList decoded;
   std::optional<ListWrittenAhead> ahead;
-  const auto decode = [&items, &text] { items = decodeList(**text); };
+  const auto decode = [&decoded, &text] { decoded = DecodeAndIndexTodoFile(**text); };
   if (adding.empty()) {
     decode();
   } else {
@@ -274,9 +275,12 @@ base::Result<LockedList> Store::lockForChange(std::string_view adding) const {
       }
     });
   }
-  LockedList locked(std::move(*dir), std::move(*lock), std::move(items));
+  // Indexed in the file's order, the list is indexed as loaded when sorting leaves it as it is.
+  const bool in_order = decoded.items && std::ranges::is_sorted(*decoded.items, listedBefore);
+  LockedList locked(std::move(*dir), std::move(*lock), checkedList(std::move(decoded.items)));
   if (locked.items_) {
-    locked.loaded_ = IndexTodoFile(**std::move(text), *locked.items_);
+    locked.loaded_ = in_order ? EncodedList{**std::move(text), std::move(decoded.starts)}
+                              : IndexTodoFile(**std::move(text), *locked.items_);
     locked.ahead_ = std::move(ahead);
   }
   return locked;

@@ -158,7 +158,7 @@ class Store {
   // gives, filling added with it; its ID is nextID's, given drawn.
   Change adding(std::string_view trimmed, std::string_view session_id, std::string_view branch,
                 const base::Clock& now, Item& added,
-                std::optional<base::Result<std::string>> drawn = std::nullopt) const;
+                const std::optional<base::Result<std::string>>& drawn = std::nullopt) const;
   base::Status mutate(std::string_view op, std::string_view id,
                       const std::function<base::Status(Item&)>& change) const;
   // The generator's first ID that is neither blank nor taken by an item; drawn, when given, is

@@ -36,7 +36,7 @@ Item NewItem(std::string id, std::string_view trimmed, std::string_view session_
 
 Store::Change Store::adding(std::string_view trimmed, std::string_view session_id,
                             std::string_view branch, const base::Clock& now, Item& added,
-                            std::optional<base::Result<std::string>> drawn) const {
+                            const std::optional<base::Result<std::string>>& drawn) const {
   return [=, this, &added](std::vector<Item>& items) -> base::Result<std::optional<std::size_t>> {
     base::Result<std::string> id = nextID(items, drawn);
     if (!id) {
@@ -86,7 +86,7 @@ base::Result<PendingAdd> Store::PrepareAdd(std::string_view text, std::string_vi
   Item added;
   const base::Clock at = [now] { return now; };
   base::Result<std::optional<platform::PendingReplace>> written =
-      prepare(adding(trimmed, session_id, branch, at, added, std::move(drawn)), *locked);
+      prepare(adding(trimmed, session_id, branch, at, added, drawn), *locked);
   if (!written) {
     return written.error();
   }

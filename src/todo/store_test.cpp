@@ -151,27 +151,45 @@ TEST_F(TodoStoreTest, APreparedAddTakesEffectOnlyWhenCommitted) {
 // writes it with the new item last, under the first scripted ID no item has; nothing but the
 // todo file is left beside it, and a file that does not load is left as it was.
 TEST_F(TodoStoreTest, APreparedAddWritesTheListAsAnAddWould) {
-  const std::string canonical =
-      "- id: a\n  text: first\n  status: open\n  created_at: 2025-03-14T09:30:15Z\n"
-      "  updated_at: 2025-03-14T09:30:15Z\n";
+  const Item first{"a", "first", Status::Open(), kStoreT0, kStoreT0, {}, "", ""};
+  const std::string canonical = EncodeTodoFile({first});
+  // Long lists are read in halves side by side.
+  std::vector<Item> many;
+  for (int i = 0; i < 1000; ++i) {
+    const base::TimePoint at = kStoreT0 + std::chrono::seconds(i);
+    many.push_back(Item{fmt::format("m{:04}", i),
+                        "an item of a long list",
+                        Status::Open(),
+                        at,
+                        at,
+                        {},
+                        "s-0",
+                        "main"});
+  }
+  const std::vector<Item> many_reversed(many.rbegin(), many.rend());
   const struct {
     const char* name;
     std::string file;
+    std::vector<Item> kept;
     std::deque<std::string> ids;
     std::string error;
   } cases[] = {
-      {"as the store writes it", canonical, {"b"}, ""},
+      {"as the store writes it", canonical, {first}, {"b"}, ""},
       {"written by hand",
        "# mine\n- {id: a, text: \"first\", status: open, created_at: 2025-03-14T09:30:15Z,\n"
        "   updated_at: 2025-03-14T09:30:15+00:00}\n",
+       {first},
        {"b"},
        ""},
-      {"with text after the last item", canonical + "# the end\n", {"b"}, ""},
-      {"an empty list", "[]\n", {"b"}, ""},
-      {"an empty file", "", {"b"}, ""},
-      {"whose first fresh ID is taken", canonical, {" a ", "  ", "b"}, ""},
+      {"with text after the last item", canonical + "# the end\n", {first}, {"b"}, ""},
+      {"an empty list", "[]\n", {}, {"b"}, ""},
+      {"an empty file", "", {}, {"b"}, ""},
+      {"whose first fresh ID is taken", canonical, {first}, {" a ", "  ", "b"}, ""},
+      {"long, as the store writes it", EncodeTodoFile(many), many, {"b"}, ""},
+      {"long, not in the store's order", EncodeTodoFile(many_reversed), many, {"b"}, ""},
       {"that does not load",
        "- id: a\n  text: [first]\n",
+       {},
        {"b"},
        "todo.Store.Load: parse: item 0: text: expected a text, found a mapping or sequence"},
   };
@@ -190,10 +208,7 @@ TEST_F(TodoStoreTest, APreparedAddWritesTheListAsAnAddWould) {
       base::Result<Item> added = pending->Commit();
       ASSERT_TRUE(added) << added.error().message();
       EXPECT_EQ(added->ID, "b");
-      std::vector<Item> expected;
-      if (c.file.find("id: a") != std::string::npos) {
-        expected.push_back(Item{"a", "first", Status::Open(), kStoreT0, kStoreT0, {}, "", ""});
-      }
+      std::vector<Item> expected = c.kept;
       expected.push_back(Item{"b", "second", Status::Open(), given, given, {}, "s-1", "main"});
       EXPECT_EQ(ReadTodoFile(), EncodeTodoFile(expected));
     }

@@ -24,22 +24,24 @@ base::Status Item::Validate() const {
   if (base::IsBlank(ID)) {
     return base::Error("todo: id is empty");
   }
-  const std::string id = base::Quote(ID);
+  // Quoted only for a fault: a list of thousands is validated at every load.
+  const auto fault = [this](std::string_view problem) {
+    return base::Error(fmt::format("todo {}: {}", base::Quote(ID), problem));
+  };
   if (base::IsBlank(Text)) {
-    return base::Error(fmt::format("todo {}: text is empty", id));
+    return fault("text is empty");
   }
   if (!Status.Valid()) {
-    return base::Error(
-        fmt::format("todo {}: status {} is not recognized", id, base::Quote(Status.text())));
+    return fault(fmt::format("status {} is not recognized", base::Quote(Status.text())));
   }
   if (CreatedAt == base::TimePoint{}) {
-    return base::Error(fmt::format("todo {}: created_at is zero", id));
+    return fault("created_at is zero");
   }
   if (IsDone() && !Completed.has_value()) {
-    return base::Error(fmt::format("todo {}: status is done but completed_at is nil", id));
+    return fault("status is done but completed_at is nil");
   }
   if (!IsDone() && Completed.has_value()) {
-    return base::Error(fmt::format("todo {}: status is open but completed_at is set", id));
+    return fault("status is open but completed_at is set");
   }
   return {};
 }

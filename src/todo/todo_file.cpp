@@ -74,22 +74,27 @@ std::string EncodeTodoFile(const std::vector<Item>& items) {
 
 EncodedList IndexTodoFile(std::string text, const std::vector<Item>& items) {
   EncodedList list{std::move(text), {}};
+  const std::size_t end = IndexItemsAt(list.text, 0, items, list.starts);
+  if (!list.starts.empty()) {
+    list.starts.push_back(end);
+  }
+  return list;
+}
+
+std::size_t IndexItemsAt(std::string_view text, std::size_t at, std::span<const Item> items,
+                         std::vector<std::size_t>& starts) {
   // One scratch string serves every item, so indexing a long file takes no memory per item.
   std::string encoded;
-  std::size_t at = 0;
   for (const Item& item : items) {
     encoded.clear();
     AppendItem(encoded, item);
-    if (list.text.compare(at, encoded.size(), encoded) != 0) {
+    if (text.compare(at, encoded.size(), encoded) != 0) {
       break;
     }
-    list.starts.push_back(at);
+    starts.push_back(at);
     at += encoded.size();
   }
-  if (!list.starts.empty()) {
-    list.starts.push_back(at);
-  }
-  return list;
+  return at;
 }
 
 TodoFilePieces EncodeTodoFileAfter(const std::vector<Item>& items, const EncodedList& earlier,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,12 @@ struct EncodedList {
 // text goes on with the item's encoding.
 EncodedList IndexTodoFile(std::string text, const std::vector<Item>& items);
 
+// IndexTodoFile's step from offset at of text on: appends to starts where each of items starts,
+// item by item, as long as text goes on with the item's encoding; the offset where the last
+// item matched ends, or at.
+std::size_t IndexItemsAt(std::string_view text, std::size_t at, std::span<const Item> items,
+                         std::vector<std::size_t>& starts);
+
 // EncodeTodoFile(items) as two pieces to be written one after the other: the text of the leading
 // items that are as they were loaded, a view of earlier's text rather than written again (a
 // change usually adds at the end or touches one item), and the text of the items after them.
@@ -43,5 +51,17 @@ TodoFilePieces EncodeTodoFileAfter(const std::vector<Item>& items, const Encoded
 // mappings, holds a list or mapping where a known key wants a text, or holds a timestamp that is
 // not RFC 3339.
 base::Result<std::vector<Item>> DecodeTodoFile(std::string_view yaml);
+
+// DecodeTodoFile read in one pass, whatever the text's length: what reading a long file in two
+// halves side by side must agree with.
+base::Result<std::vector<Item>> DecodeTodoFileWhole(std::string_view yaml);
+
+// DecodeTodoFile's items, in the file's order, with the starts IndexTodoFile gives for them in
+// that order: one reading for a list about to be changed.
+struct DecodedList {
+  base::Result<std::vector<Item>> items = std::vector<Item>();
+  std::vector<std::size_t> starts;
+};
+DecodedList DecodeAndIndexTodoFile(std::string_view yaml);
 
 }  // namespace todo

@@ -1,12 +1,15 @@
 #include <fmt/format.h>
 
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "platform/populate.h"
+#include "platform/side_by_side.h"
 #include "todo/todo_file.h"
 #include "yaml/event_reader.h"
 
@@ -72,16 +75,19 @@ base::Result<std::optional<base::TimePoint>> TimeValue(std::string_view text, bo
 // tree.
 class ItemsReader final : public yaml::EventHandler {
  public:
+  // Room for room items, backed at once rather than page by page.
+  explicit ItemsReader(std::size_t room) {
+    items_.reserve(room);
+    platform::PopulateForWriting(items_.data(), room * sizeof(Item));
+  }
+
   // Room for the items of text and one more, the item an add makes, so that a list of thousands
   // is not moved as it grows: one per line that starts with "- ", as each item does in the layout
   // tavrin writes; in another layout, which may have none, one per kBytesPerItem of text (an item
-  // with its ID and times takes well over that), and a denser file grows the list as usual. The
-  // room the items will fill is backed at once rather than page by page.
-  explicit ItemsReader(std::string_view text) {
+  // with its ID and times takes well over that), and a denser file grows the list as usual.
+  static std::size_t RoomFor(std::string_view text) {
     const std::size_t starts = ItemStarts(text);
-    const std::size_t expected = starts > 0 ? starts + 1 : text.size() / kBytesPerItem;
-    items_.reserve(expected);
-    platform::PopulateForWriting(items_.data(), expected * sizeof(Item));
+    return starts > 0 ? starts + 1 : text.size() / kBytesPerItem;
   }
 
   void Scalar(std::string_view text, bool plain, int /*line*/,
@@ -239,10 +245,9 @@ class ItemsReader final : public yaml::EventHandler {
   std::optional<Field> field_;
 };
 
-}  // namespace
-
-base::Result<std::vector<Item>> DecodeTodoFile(std::string_view yaml) {
-  ItemsReader reader(yaml);
+// The items of yaml read in one pass, with room for room of them.
+base::Result<std::vector<Item>> DecodeWhole(std::string_view yaml, std::size_t room) {
+  ItemsReader reader(room);
   base::Result<yaml::LaterDocuments> later = yaml::ReadFirstDocument(yaml, reader);
   if (!later) {
     return later.error();
@@ -257,6 +262,113 @@ base::Result<std::vector<Item>> DecodeTodoFile(std::string_view yaml) {
                     *later->second_document_line));
   }
   return reader.Take();
+}
+
+// A text this long is read in two halves side by side: starting a thread costs far less than
+// reading half of it.
+constexpr std::size_t kHalvesFrom = std::size_t{64} * 1024;
+
+// Where a long list whose items start at the first column splits into two lists: at the start of
+// the first item that starts at or after the middle. Each half is then a list of its own, and
+// its items are the whole text's whenever both halves read without a fault: only something that
+// runs across the split (a quoted text or flow collection over several lines, an anchor named on
+// one side and used on the other) or a later document could make them differ, and each of these
+// leaves a half that does not read. A fault is then found again by reading the text whole, at
+// its own line.
+std::optional<std::size_t> HalvesAt(std::string_view yaml) {
+  if (yaml.size() < kHalvesFrom || !yaml.starts_with("- ")) {
+    return std::nullopt;
+  }
+  const std::size_t line_before = yaml.find("\n- ", yaml.size() / 2);
+  if (line_before == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return line_before + 1;
+}
+
+// One half of a text read on its own: its items and, when asked for, their starts in the whole
+// text, indexed from the half's first offset on, and where the last one matched ends.
+struct Half {
+  base::Result<std::vector<Item>> items;
+  std::vector<std::size_t> starts;
+  std::size_t end = 0;
+};
+
+Half ReadHalf(std::string_view yaml, std::size_t from, std::size_t to, std::size_t room,
+              bool index) {
+  Half half{DecodeWhole(yaml.substr(from, to - from), room), {}, from};
+  if (index && half.items) {
+    half.end = IndexItemsAt(yaml, from, *half.items, half.starts);
+  }
+  return half;
+}
+
+// The halves of yaml split at split joined as the whole text reads and indexes: the second
+// half's starts count only when the index went on over every item of the first up to the split.
+DecodedList JoinHalves(std::string_view yaml, std::size_t split, Half first, Half second,
+                       bool index) {
+  std::vector<Item>& items = *first.items;
+  const std::size_t first_count = items.size();
+  items.insert(items.end(), std::make_move_iterator(second.items->begin()),
+               std::make_move_iterator(second.items->end()));
+  DecodedList list{std::move(first.items), std::move(first.starts)};
+  if (!index) {
+    return list;
+  }
+  std::size_t end = first.end;
+  if (list.starts.size() == first_count) {
+    if (first.end == split) {
+      list.starts.insert(list.starts.end(), second.starts.begin(), second.starts.end());
+      end = second.end;
+    } else {
+      end = IndexItemsAt(yaml, first.end, std::span(*list.items).subspan(first_count), list.starts);
+    }
+  }
+  if (!list.starts.empty()) {
+    list.starts.push_back(end);
+  }
+  return list;
+}
+
+// The items of yaml, with their index when asked for; a long text is read in two halves side by
+// side.
+DecodedList Read(std::string_view yaml, bool index) {
+  const std::size_t room = ItemsReader::RoomFor(yaml);
+  if (const std::optional<std::size_t> split = HalvesAt(yaml)) {
+    std::optional<Half> first;
+    std::optional<Half> second;
+    platform::RunSideBySide(
+        [&] { first.emplace(ReadHalf(yaml, 0, *split, room, index)); },
+        [&] {
+          second.emplace(ReadHalf(yaml, *split, yaml.size(),
+                                  ItemsReader::RoomFor(yaml.substr(*split)), index));
+        });
+    if (first->items && second->items) {
+      return JoinHalves(yaml, *split, *std::move(first), *std::move(second), index);
+    }
+  }
+  DecodedList whole{DecodeWhole(yaml, room), {}};
+  if (index && whole.items) {
+    const std::size_t end = IndexItemsAt(yaml, 0, *whole.items, whole.starts);
+    if (!whole.starts.empty()) {
+      whole.starts.push_back(end);
+    }
+  }
+  return whole;
+}
+
+}  // namespace
+
+base::Result<std::vector<Item>> DecodeTodoFile(std::string_view yaml) {
+  return Read(yaml, false).items;
+}
+
+base::Result<std::vector<Item>> DecodeTodoFileWhole(std::string_view yaml) {
+  return DecodeWhole(yaml, ItemsReader::RoomFor(yaml));
+}
+
+DecodedList DecodeAndIndexTodoFile(std::string_view yaml) {
+  return Read(yaml, true);
 }
 
 }  // namespace todo

@@ -1,7 +1,9 @@
 #include "todo/todo_file.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -66,6 +68,59 @@ TEST(TodoFile, EncodesEachItemInTheFileLayout) {
             "  created_at: 2025-03-14T09:30:15Z\n"
             "  updated_at: 2025-03-14T09:30:15Z\n"
             "  branch: main\n");
+}
+
+// A long list is read in two halves side by side, split at an item's first line near the middle.
+// Whatever runs across that line, the items, the error and its line, and the index are those of
+// the text read whole.
+TEST(TodoFile, ALongListReadsAsItDoesWhole) {
+  std::vector<Item> items;
+  for (int i = 0; i < 800; ++i) {
+    Item item = MakeItem(fmt::format("a{:015x}", i), fmt::format("Item {} of a long list", i));
+    item.CreatedAt += seconds(i);
+    item.SessionID = "2025-03-14T093015Z";
+    items.push_back(item);
+  }
+  const std::string list = EncodeTodoFile(items);
+  const std::string half = EncodeTodoFile({items.begin(), items.begin() + 400});
+  const std::string item_line = "- id: m\n  status: open\n  created_at: 2025-03-14T09:30:15Z\n";
+  // The split falls on the first item line of the second piece when the first is longer.
+  const auto around_split = [&](const std::string& before, const std::string& after) {
+    return half + before + std::string(std::max<std::size_t>(after.size(), 1) + 1, '#') + "\n" +
+           after + half;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"as the store writes it", list},
+      {"in another layout before the split", "- {id: x, text: y}\n" + list},
+      {"a quoted text over the split", around_split("- id: q\n  text: \"one\n", "- two\"\n")},
+      {"a flow mapping over the split", around_split("- {id: f, text: one,\n", "- x: y}\n")},
+      {"an alias of an anchor before the split",
+       around_split("- &shared\n  id: s\n  text: shared\n", "- *shared\n")},
+      {"a second document after the split", around_split("", "---\n" + item_line)},
+      {"a bad item before the split and a syntax error after it",
+       around_split("- id: bad\n  text: [no]\n", "- text: [unclosed\n")},
+      {"a fault after the split", around_split("", "- just a text\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GE(c.text.size(), 64u * 1024);
+    const base::Result<std::vector<Item>> whole = DecodeTodoFileWhole(c.text);
+    const base::Result<std::vector<Item>> read = DecodeTodoFile(c.text);
+    const DecodedList indexed = DecodeAndIndexTodoFile(c.text);
+    ASSERT_EQ(read.has_value(), whole.has_value());
+    ASSERT_EQ(indexed.items.has_value(), whole.has_value());
+    if (!whole) {
+      EXPECT_EQ(read.error().message(), whole.error().message());
+      EXPECT_EQ(indexed.items.error().message(), whole.error().message());
+      continue;
+    }
+    EXPECT_EQ(*read, *whole);
+    EXPECT_EQ(*indexed.items, *whole);
+    EXPECT_EQ(indexed.starts, IndexTodoFile(c.text, *whole).starts);
+  }
 }
 
 // A change names how many leading items it left as loaded; their text is kept from the file as
