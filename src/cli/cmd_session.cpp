@@ -53,20 +53,20 @@ base::Status RunEventCommand(const EventCommand& kind, const Invocation& invocat
   if (!body) {
     return body.error();
   }
-  base::Result<ActiveSession> active = OpenActiveSession(env);
-  if (!active) {
-    return active.error();
+  base::Result<TitledActiveSession> found = OpenActiveSession(env);
+  if (!found) {
+    return found.error();
   }
+  const ActiveSession& active = found->active;
   // Appending to the session just found is what AppendEventToActiveSession does, without
   // listing every session a second time.
   if (base::Status appended =
-          active->repo.store.AppendEvent(active->record.ID, kind.event_type, *body);
+          active.repo.store.AppendEvent(active.record.ID, kind.event_type, *body);
       !appended) {
     return appended;
   }
-  return PrintSessionConfirmation(env, kind.action, *body, kind.is_blocker,
-                                  sessionTitle(&active->repo.store, active->record.ID),
-                                  active->record.ID, active->record.Branch, false);
+  return PrintSessionConfirmation(env, kind.action, *body, kind.is_blocker, found->title,
+                                  active.record.ID, active.record.Branch, false);
 }
 
 }  // namespace
@@ -107,19 +107,19 @@ base::Status RunBlock(const Invocation& invocation, Env& env) {
 }
 
 base::Status RunClose(const Invocation&, Env& env) {
-  base::Result<ActiveSession> active = OpenActiveSession(env);
-  if (!active) {
-    return active.error();
+  base::Result<TitledActiveSession> found = OpenActiveSession(env);
+  if (!found) {
+    return found.error();
   }
-  const std::string title = sessionTitle(&active->repo.store, active->record.ID);
+  const ActiveSession& active = found->active;
   // Closing the session just found is what CloseActiveSession does, without a second listing.
-  if (base::Status closed = actions::CloseSession(active->repo.store, active->repo.root,
-                                                  active->record.ID, env.clock);
+  if (base::Status closed =
+          actions::CloseSession(active.repo.store, active.repo.root, active.record.ID, env.clock);
       !closed) {
     return closed;
   }
-  return PrintSessionConfirmation(env, "Closed session", "", false, title, active->record.ID,
-                                  active->record.Branch, true);
+  return PrintSessionConfirmation(env, "Closed session", "", false, found->title, active.record.ID,
+                                  active.record.Branch, true);
 }
 
 }  // namespace cli

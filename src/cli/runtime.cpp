@@ -49,9 +49,16 @@ base::Result<Repository> OpenRepositoryAt(const Env& env, std::string root) {
   return Repository{std::move(root), *std::move(store)};
 }
 
-base::Result<ActiveSession> OpenActiveSession(const Env& env) {
-  return AtRepoRoot<ActiveSession>(
-      env, [&env](const std::string& root) { return OpenActiveSessionAt(env, root); });
+base::Result<TitledActiveSession> OpenActiveSession(const Env& env) {
+  return AtRepoRoot<TitledActiveSession>(
+      env, [&env](const std::string& root) -> base::Result<TitledActiveSession> {
+        base::Result<ActiveSession> active = OpenActiveSessionAt(env, root);
+        if (!active) {
+          return active.error();
+        }
+        std::string title = sessionTitle(&active->repo.store, active->record.ID);
+        return TitledActiveSession{*std::move(active), std::move(title)};
+      });
 }
 
 base::Result<ActiveSession> OpenActiveSessionAt(const Env& env, std::string root) {

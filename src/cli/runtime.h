@@ -29,17 +29,24 @@ base::Result<Repository> OpenRepository(const Env& env);
 // unchanged.
 base::Result<Repository> OpenRepositoryAt(const Env& env, std::string root);
 
-// The repository and its one active session, as note, block, close, status and edit need them;
-// the first error unchanged (ErrNoActiveSession when none is open).
-// The active session is looked for while git names the root (read_ahead.h).
+// The repository and its one active session, as note, block, close, status and edit need them.
 struct ActiveSession {
   Repository repo;
   session::SessionRecord record;
 };
-base::Result<ActiveSession> OpenActiveSession(const Env& env);
 
-// The store on root and its one active session; the first error unchanged.
+// The store on root and its one active session; the first error unchanged (ErrNoActiveSession
+// when none is open).
 base::Result<ActiveSession> OpenActiveSessionAt(const Env& env, std::string root);
+
+// The active session of the repository holding the working directory with its title
+// (sessionTitle), as note, block and close confirm it: both are read while git names the root
+// (read_ahead.h); OpenActiveSessionAt's error unchanged.
+struct TitledActiveSession {
+  ActiveSession active;
+  std::string title;
+};
+base::Result<TitledActiveSession> OpenActiveSession(const Env& env);
 
 // The error of reading a session the user named by its ID: for a missing file "no session %q.
 // Run \"tavrin list\" to see the sessions." with the store's error as its cause; any other
