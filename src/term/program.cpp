@@ -8,17 +8,32 @@
 
 namespace term {
 
-// The one piece of state shared with worker threads. Workers hold it by shared_ptr, so a worker
-// finishing after the Program is gone finds the queue closed instead of freed memory.
+// The one piece of state shared with worker threads. Workers hold it by shared_ptr: the last
+// one lets go of it after the Program, which waited for it to finish, is gone.
 struct Program::Queue {
   std::mutex mutex;
   std::condition_variable ready;
+  std::condition_variable idle;  // the last running worker finished
   std::deque<Entry> entries;
   std::function<void()> wake;
+  size_t running = 0;  // workers started and not yet finished
   bool closed = false;
 
   void Push(Entry entry) {
     std::lock_guard<std::mutex> lock(mutex);
+    PushLocked(std::move(entry));
+  }
+
+  // A worker's result; the worker counts as finished once it is queued (or dropped).
+  void Finish(Entry entry) {
+    std::lock_guard<std::mutex> lock(mutex);
+    PushLocked(std::move(entry));
+    if (--running == 0) {
+      idle.notify_all();
+    }
+  }
+
+  void PushLocked(Entry entry) {
     if (closed) {
       return;
     }
@@ -50,10 +65,13 @@ Program::Program(Model& model, std::function<TimePoint()> now)
     : model_(model), now_(std::move(now)), queue_(std::make_shared<Queue>()) {}
 
 Program::~Program() {
-  std::lock_guard<std::mutex> lock(queue_->mutex);
+  std::unique_lock<std::mutex> lock(queue_->mutex);
   queue_->closed = true;
   queue_->entries.clear();
   queue_->wake = nullptr;
+  // A command still running may be using the process's globals, which exit() destroys soon
+  // after a quit: no worker may outlive the program that started it.
+  queue_->idle.wait(lock, [this] { return queue_->running == 0; });
 }
 
 void Program::Start() {
@@ -161,9 +179,23 @@ void Program::Exec(const Cmd& cmd, std::function<void()> done) {
   if (const auto* func = std::get_if<Cmd::Func>(node)) {
     // One detached thread per command: commands are few (user actions, timers' follow-ups) and
     // may block on disk or child processes, so a fixed pool could starve.
-    std::thread([queue = queue_, func = *func, done = std::move(done)]() mutable {
-      queue->Push(Entry{func(), std::move(done)});
-    }).detach();
+    {
+      std::lock_guard<std::mutex> lock(queue_->mutex);
+      ++queue_->running;
+    }
+    try {
+      std::thread([queue = queue_, func = *func, done = std::move(done)]() mutable {
+        std::optional<Msg> msg = func();
+        // What the command holds is let go while it still counts as running.
+        func = nullptr;
+        queue->Finish(Entry{std::move(msg), std::move(done)});
+      }).detach();
+    } catch (...) {
+      // No worker started: none must be waited for.
+      std::lock_guard<std::mutex> lock(queue_->mutex);
+      --queue_->running;
+      throw;
+    }
   } else if (const auto* msg = std::get_if<Msg>(node)) {
     queue_->Push(Entry{*msg, std::move(done)});
   } else if (const auto* timer = std::get_if<Cmd::Timer>(node)) {

@@ -32,7 +32,7 @@ class Program {
  public:
   // now is the clock timers are measured against; tests pass a fake one.
   explicit Program(Model& model, std::function<TimePoint()> now = &Clock::now);
-  // Commands still running on workers finish on their own; their messages are dropped.
+  // Waits for the commands still running on workers; their messages are dropped.
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;

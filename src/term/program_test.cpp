@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
+#include <memory>
 
 namespace term {
 namespace {
@@ -185,6 +187,28 @@ TEST_F(ProgramTest, SendFromAnotherThreadWakesTheLoop) {
   sender.join();
   EXPECT_EQ(wakes, 1);
   EXPECT_THAT(model.seen, ElementsAre("key \"far\""));
+}
+
+TEST(ProgramEnd, WaitsForTheCommandsStillRunning) {
+  // The command is let go only as the ending program removes its wake hook, so it is surely
+  // still running when the destructor gets there.
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::atomic<bool> finished{false};
+  RecordingModel model;
+  model.init = [released, &finished] {
+    released.wait();
+    finished = true;
+    return App(Note{"too late"});
+  };
+  {
+    Program program(model);
+    std::shared_ptr<void> on_removal(nullptr, [&release](void*) { release.set_value(); });
+    program.SetWakeHook([on_removal = std::move(on_removal)] {});
+    program.Start();
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_THAT(model.seen, ElementsAre());
 }
 
 TEST(Cmd, GroupsDropEmptyCommands) {

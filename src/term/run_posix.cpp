@@ -224,12 +224,14 @@ base::Status Run(Model& model, const RunOptions& options) {
     return SystemError("create wake pipe", errno);
   }
   base::Status status;
+  base::Status restored;
   {
     // The session (and its Program, which unhooks the wake pipe) ends before the pipe closes.
     Session session(model, options, **terminal, **signals, wake);
     status = session.Loop();
+    // The shell's terminal comes back before the Program waits for the commands still running.
+    restored = (*terminal)->Restore();
   }
-  base::Status restored = (*terminal)->Restore();
   return status ? restored : status;
 }
 

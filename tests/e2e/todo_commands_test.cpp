@@ -152,8 +152,17 @@ TEST_F(TodoCommands, ListAndAddUseTheListOfTheRootGitNames) {
 TEST_F(TodoCommands, RefsByIDAndSignedNumbers) {
   Ok({"todo", "add", "alpha"});
   Ok({"todo", "add", "beta"});
-  const std::vector<std::string> ids = ListedIDs();
-  ASSERT_EQ(ids.size(), 2u);
+  // A fresh ID, or the prefix of one taken below, can be all digits, which reads as a list
+  // number: the items get IDs whose every prefix has a letter.
+  std::string file = TodoFile();
+  const std::vector<std::string> fresh = ListedIDs();
+  ASSERT_EQ(fresh.size(), 2u);
+  const std::vector<std::string> ids = {"c0ffee00c0ffee01", "c0ffee00c0ffee02"};
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    file.replace(file.find(fresh[i]), fresh[i].size(), ids[i]);
+  }
+  repo_.WriteFile(".tavrin/todos.md", file);
+  ASSERT_EQ(ListedIDs(), ids);
   EXPECT_EQ(Ok({"todo", "done", ids[1]}), "Completed todo\n  [x] beta\n");
   EXPECT_EQ(Ok({"todo", "done", " +1 ", "extra", "words"}), "Completed todo\n  [x] alpha\n");
   EXPECT_EQ(Ok({"todo", "reopen", ids[0]}), "Reopened todo\n  [ ] alpha\n");

@@ -306,6 +306,11 @@ TEST_F(TuiTest, QuestionMarkShowsTheHelpCardInEveryViewAndAnyKeyClosesIt) {
   QuitAndExpectTerminalRestored(*pty);
 }
 
+// The footer of the session view without a session, where the UI lands once it has looked for
+// the open session. The session list it starts on reads "q quit" too, but there "q" goes to the
+// session view rather than quitting.
+constexpr std::string_view kNoSessionFooter = "l: session list  ·  o: open new session  ·  q quit";
+
 // No configuration in HOME and no session files: the first run's dialogue comes first.
 class TuiFirstRunTest : public TuiTest {
  protected:
@@ -321,7 +326,7 @@ TEST_F(TuiFirstRunTest, EnterAtEveryQuestionWritesALoadableConfigurationAndTheUI
     ASSERT_TRUE(pty->WaitForText(question)) << question << "\n" << pty->screen().Text();
     pty->Send("\r");
   }
-  ASSERT_TRUE(pty->WaitForText("q quit")) << pty->screen().Text();
+  ASSERT_TRUE(pty->WaitForText(kNoSessionFooter)) << pty->screen().Text();
   EXPECT_TRUE(pty->screen().AltScreen());
   QuitAndExpectTerminalRestored(*pty);
   EXPECT_EQ(Run({"config", "path"}).out, ConfigPath() + "\n");
@@ -331,7 +336,7 @@ TEST_F(TuiFirstRunTest, EnterAtEveryQuestionWritesALoadableConfigurationAndTheUI
   // A second start asks nothing.
   auto again = Start(repo_.root());
   ASSERT_NE(again, nullptr);
-  ASSERT_TRUE(again->WaitForText("q quit")) << again->screen().Text();
+  ASSERT_TRUE(again->WaitForText(kNoSessionFooter)) << again->screen().Text();
   EXPECT_EQ(again->output().find("Welcome to tavrin"), std::string::npos);
   QuitAndExpectTerminalRestored(*again);
 }
@@ -346,7 +351,7 @@ TEST_F(TuiFirstRunTest, EndOfInputInTheWizardWritesNothingAndAsksAgainNextTime) 
     pty->Send("\x04");  // end of input on an empty line
     // The cancellation is printed, the input stays at its end, and the UI starts on the built-in
     // defaults.
-    ASSERT_TRUE(pty->WaitForText("q quit")) << pty->screen().Text();
+    ASSERT_TRUE(pty->WaitForText(kNoSessionFooter)) << pty->screen().Text();
     EXPECT_NE(pty->output().find("Setup cancelled. Nothing was saved."), std::string::npos)
         << pty->output();
     EXPECT_FALSE(std::filesystem::exists(ConfigPath()));
