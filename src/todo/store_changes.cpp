@@ -14,10 +14,6 @@ std::vector<Item>::iterator FindItem(std::vector<Item>& items, std::string_view 
   return std::find_if(items.begin(), items.end(), [id](const Item& item) { return item.ID == id; });
 }
 
-}  // namespace
-
-namespace {
-
 // An open item made now.
 Item NewItem(std::string id, std::string_view trimmed, std::string_view session_id,
              std::string_view branch, base::TimePoint now) {
