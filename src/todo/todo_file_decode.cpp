@@ -286,75 +286,69 @@ std::optional<std::size_t> HalvesAt(std::string_view yaml) {
   return line_before + 1;
 }
 
-// One half of a text read on its own: its items and, when asked for, their starts in the whole
-// text, indexed from the half's first offset on, and where the last one matched ends.
-struct Half {
+// A stretch of a text read on its own, a half or the whole: its items and, when asked for, their
+// starts in the whole text, indexed from the stretch's first offset on, and where the last one
+// matched ends.
+struct Stretch {
   base::Result<std::vector<Item>> items;
   std::vector<std::size_t> starts;
   std::size_t end = 0;
 };
 
-Half ReadHalf(std::string_view yaml, std::size_t from, std::size_t to, std::size_t room,
-              bool index) {
-  Half half{DecodeWhole(yaml.substr(from, to - from), room), {}, from};
-  if (index && half.items) {
-    half.end = IndexItemsAt(yaml, from, *half.items, half.starts);
+Stretch ReadStretch(std::string_view yaml, std::size_t from, std::size_t to, std::size_t room,
+                    bool index) {
+  Stretch stretch{DecodeWhole(yaml.substr(from, to - from), room), {}, from};
+  if (index && stretch.items) {
+    stretch.end = IndexItemsAt(yaml, from, *stretch.items, stretch.starts);
   }
-  return half;
+  return stretch;
 }
 
 // The halves of yaml split at split joined as the whole text reads and indexes: the second
 // half's starts count only when the index went on over every item of the first up to the split.
-DecodedList JoinHalves(std::string_view yaml, std::size_t split, Half first, Half second,
-                       bool index) {
+Stretch JoinHalves(std::string_view yaml, std::size_t split, Stretch first, Stretch second,
+                   bool index) {
   std::vector<Item>& items = *first.items;
   const std::size_t first_count = items.size();
   items.insert(items.end(), std::make_move_iterator(second.items->begin()),
                std::make_move_iterator(second.items->end()));
-  DecodedList list{std::move(first.items), std::move(first.starts)};
-  if (!index) {
-    return list;
-  }
-  std::size_t end = first.end;
-  if (list.starts.size() == first_count) {
+  if (index && first.starts.size() == first_count) {
     if (first.end == split) {
-      list.starts.insert(list.starts.end(), second.starts.begin(), second.starts.end());
-      end = second.end;
+      first.starts.insert(first.starts.end(), second.starts.begin(), second.starts.end());
+      first.end = second.end;
     } else {
-      end = IndexItemsAt(yaml, first.end, std::span(*list.items).subspan(first_count), list.starts);
+      first.end =
+          IndexItemsAt(yaml, first.end, std::span(items).subspan(first_count), first.starts);
     }
   }
-  if (!list.starts.empty()) {
-    list.starts.push_back(end);
-  }
-  return list;
+  return first;
 }
 
 // The items of yaml, with their index when asked for; a long text is read in two halves side by
 // side.
 DecodedList Read(std::string_view yaml, bool index) {
   const std::size_t room = ItemsReader::RoomFor(yaml);
+  std::optional<Stretch> read;
   if (const std::optional<std::size_t> split = HalvesAt(yaml)) {
-    std::optional<Half> first;
-    std::optional<Half> second;
+    std::optional<Stretch> first;
+    std::optional<Stretch> second;
     platform::RunSideBySide(
-        [&] { first.emplace(ReadHalf(yaml, 0, *split, room, index)); },
+        [&] { first.emplace(ReadStretch(yaml, 0, *split, room, index)); },
         [&] {
-          second.emplace(ReadHalf(yaml, *split, yaml.size(),
-                                  ItemsReader::RoomFor(yaml.substr(*split)), index));
+          second.emplace(ReadStretch(yaml, *split, yaml.size(),
+                                     ItemsReader::RoomFor(yaml.substr(*split)), index));
         });
     if (first->items && second->items) {
-      return JoinHalves(yaml, *split, *std::move(first), *std::move(second), index);
+      read = JoinHalves(yaml, *split, *std::move(first), *std::move(second), index);
     }
   }
-  DecodedList whole{DecodeWhole(yaml, room), {}};
-  if (index && whole.items) {
-    const std::size_t end = IndexItemsAt(yaml, 0, *whole.items, whole.starts);
-    if (!whole.starts.empty()) {
-      whole.starts.push_back(end);
-    }
+  if (!read) {
+    read = ReadStretch(yaml, 0, yaml.size(), room, index);
   }
-  return whole;
+  if (!read->starts.empty()) {
+    read->starts.push_back(read->end);
+  }
+  return DecodedList{std::move(read->items), std::move(read->starts)};
 }
 
 }  // namespace
